@@ -1,0 +1,37 @@
+#pragma once
+
+#include <expected>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/assets/embedded_files.hpp"
+
+namespace stillwander {
+
+// A served file: decompressed bytes and the media type they go out with.
+struct ServedFile {
+  std::string body;
+  std::string media_type;
+};
+
+// The embedded UI files by path, with the lookup rules of the page's router in mind: a reload
+// of any routed view ("/settings") gets the page skeleton.
+class AssetCatalog {
+ public:
+  explicit AssetCatalog(std::span<const EmbeddedFile> files);
+
+  // The file that answers a request path (the URI's path, still percent-encoded), or nullptr.
+  const EmbeddedFile* resolve(std::string_view request_path) const;
+  // resolve + decompress + media type; the failure text says why nothing is served.
+  std::expected<ServedFile, std::string> serve(std::string_view request_path) const;
+
+  static std::expected<std::string, std::string> decompress(const EmbeddedFile& file);
+  static std::string media_type(std::string_view path, std::string_view content);
+
+ private:
+  std::map<std::string, const EmbeddedFile*, std::less<>> by_path_;
+};
+
+}  // namespace stillwander
