@@ -1,0 +1,14 @@
+// The one way the UI reaches the native host. Feature code imports from here only.
+export { isHostPresent } from './hostPresence';
+export { invoke, type InvokeArgs } from './invoke';
+export { listen, emit, type HostEvent, type EventHandler, type UnlistenFn } from './events';
+export { Channel } from './channel';
+export {
+  getCurrentWindow,
+  AppWindow,
+  CloseRequestedEvent,
+  CLOSE_REQUESTED_EVENT,
+  type CloseRequestedHandler,
+  type UserAttentionType,
+} from './window';
+export { getVersion, getName, getIdentifier, setAppTheme, type AppTheme } from './app';
