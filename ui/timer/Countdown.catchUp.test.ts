@@ -1,0 +1,114 @@
+import { describe, expect, it } from 'vitest';
+import { Countdown, type CountdownClock } from './Countdown';
+
+// A clock whose time and interval firings the test moves independently, to play a page whose
+// timers were throttled or suspended while time went on.
+function manualClock() {
+  let now = 0;
+  let tick: (() => void) | null = null;
+  const clock: CountdownClock = {
+    now: () => now,
+    setInterval: (callback) => {
+      tick = callback;
+      return 1;
+    },
+    clearInterval: () => {
+      tick = null;
+    },
+  };
+  return {
+    clock,
+    advance(ms: number) {
+      now += ms;
+    },
+    fire() {
+      if (!tick) throw new Error('no tick to fire');
+      tick();
+    },
+    get ticking() {
+      return tick !== null;
+    },
+  };
+}
+
+describe('Countdown against a late or throttled tick', () => {
+  it('takes off every whole second that passed, keeps the remainder and then goes on one per firing', () => {
+    const time = manualClock();
+    const countdown = new Countdown(1500, time.clock);
+    countdown.startTimer();
+
+    time.advance(5400);
+    time.fire();
+    expect(countdown.timeLeft).toBe(1495);
+    expect(countdown.progress).toBeCloseTo((5 / 1500) * 100, 10);
+
+    time.advance(600); // the regular firing: 6 s after start
+    time.fire();
+    expect(countdown.timeLeft).toBe(1494);
+
+    time.advance(1000);
+    time.fire();
+    expect(countdown.timeLeft).toBe(1493);
+  });
+
+  it('never counts below 0 and still stops on the firing after the one that reached 0', () => {
+    const time = manualClock();
+    const countdown = new Countdown(3, time.clock);
+    countdown.startTimer();
+
+    time.advance(60_000);
+    time.fire();
+    expect(countdown.timeLeft).toBe(0);
+    expect(countdown.progress).toBe(100);
+    expect(countdown.isRunning).toBe(true);
+
+    time.advance(1000);
+    time.fire();
+    expect(countdown.isRunning).toBe(false);
+    expect(time.ticking).toBe(false);
+  });
+
+  it('takes one second from each early firing and catches up only on seconds not yet taken', () => {
+    const time = manualClock();
+    const countdown = new Countdown(100, time.clock);
+    countdown.startTimer();
+    for (let firing = 0; firing < 10; firing++) {
+      time.advance(990);
+      time.fire();
+    }
+    expect(countdown.timeLeft).toBe(90); // 9.9 s, but every firing takes a second
+
+    time.advance(5050); // 14.95 s in all: 14 whole seconds
+    time.fire();
+    expect(countdown.timeLeft).toBe(86);
+  });
+
+  it('counts from the start again after a pause, however long the pause was', () => {
+    const time = manualClock();
+    const countdown = new Countdown(100, time.clock);
+    countdown.startTimer();
+    time.advance(2500);
+    time.fire();
+    expect(countdown.timeLeft).toBe(98);
+    countdown.pauseTimer();
+
+    time.advance(600_000);
+    countdown.startTimer();
+    time.advance(1000);
+    time.fire();
+    expect(countdown.timeLeft).toBe(97);
+  });
+
+  it('catches up from a jump made with setTimer while running', () => {
+    const time = manualClock();
+    const countdown = new Countdown(1500, time.clock);
+    countdown.startTimer();
+    time.advance(1000);
+    time.fire();
+    countdown.setTimer(300);
+
+    time.advance(3200);
+    time.fire();
+    expect(countdown.timeLeft).toBe(297);
+  });
+});
