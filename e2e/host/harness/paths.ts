@@ -1,0 +1,10 @@
+import { fileURLToPath } from 'node:url';
+
+const fromRepo = (path: string) => fileURLToPath(new URL(`../../../${path}`, import.meta.url));
+
+/** The release build of the host (`cmake --preset release && cmake --build build/release`). */
+export const appBinary = fromRepo('build/release/stillwander');
+/** Runs the app and writes its pid and exit status to files (for driver-launched apps). */
+export const exitRecorder = fromRepo('e2e/host/harness/record-exit.sh');
+/** Screenshots for people to look at; not committed. */
+export const artifactsDir = fromRepo('artifacts');

@@ -1,0 +1,87 @@
+// A small W3C WebDriver client over fetch, for Debian's WebKitWebDriver.
+import { createServer } from 'node:net';
+import { startProcess, waitFor, type RunningProcess } from './processes';
+
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+
+async function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address() as { port: number };
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+export class WebDriverError extends Error {}
+
+async function request(base: string, method: string, path: string, body?: unknown): Promise<unknown> {
+  const response = await fetch(`${base}${path}`, {
+    method,
+    headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const reply = (await response.json()) as { value: unknown };
+  if (!response.ok) {
+    const { error, message } = reply.value as { error?: string; message?: string };
+    throw new WebDriverError(`${method} ${path}: ${error ?? response.status}: ${message ?? ''}`);
+  }
+  return reply.value;
+}
+
+/** WebKitWebDriver, started with `env`: it passes that environment on to the app it launches. */
+export class WebDriverServer {
+  private constructor(readonly base: string, private readonly process: RunningProcess) {}
+
+  static async start(env: NodeJS.ProcessEnv): Promise<WebDriverServer> {
+    const port = await freePort();
+    const process = startProcess('WebKitWebDriver', [`--port=${port}`], env);
+    const server = new WebDriverServer(`http://127.0.0.1:${port}`, process);
+    await waitFor('WebKitWebDriver to answer', async () => ((await request(server.base, 'GET', '/status')) ? true : undefined), 10_000);
+    return server;
+  }
+
+  output(): string {
+    return this.process.output();
+  }
+
+  async stop(): Promise<void> {
+    await this.process.stop();
+  }
+}
+
+export class WebDriverSession {
+  private constructor(private readonly base: string) {}
+
+  /** Launches `binary` with `args` (exactly these: the driver adds none) and attaches to its web view. */
+  static async create(server: WebDriverServer, binary: string, args: string[]): Promise<WebDriverSession> {
+    const capabilities = { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } } };
+    const { sessionId } = (await request(server.base, 'POST', '/session', { capabilities })) as { sessionId: string };
+    return new WebDriverSession(`${server.base}/session/${sessionId}`);
+  }
+
+  /** Runs `script` in the page; it finishes by calling its last argument with the result. */
+  executeAsync<T>(script: string, args: unknown[] = []): Promise<T> {
+    return request(this.base, 'POST', '/execute/async', { script, args }) as Promise<T>;
+  }
+
+  async findElement(xpath: string): Promise<string> {
+    const found = (await request(this.base, 'POST', '/element', { using: 'xpath', value: xpath })) as Record<string, string>;
+    return found[ELEMENT_KEY];
+  }
+
+  async elementText(element: string): Promise<string> {
+    return (await request(this.base, 'GET', `/element/${element}/text`)) as string;
+  }
+
+  /** PNG of the web view's viewport, as WebKit renders it. */
+  async screenshot(): Promise<Buffer> {
+    return Buffer.from((await request(this.base, 'GET', '/screenshot')) as string, 'base64');
+  }
+
+  async delete(): Promise<void> {
+    await request(this.base, 'DELETE', '');
+  }
+}
