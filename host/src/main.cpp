@@ -1,0 +1,105 @@
+// The Stillwander host process: composes the host, builds the compiled-in context, opens the
+// main window with the UI and runs the event loop until the last window is gone.
+
+#include <cstdio>
+#include <exception>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "core/assets/embedded_files.hpp"
+#include "core/bridge/dispatcher.hpp"
+#include "core/bridge/event_hub.hpp"
+#include "core/config/config.hpp"
+#include "core/context.hpp"
+#include "core/services/event_commands.hpp"
+#include "platform/linux/app_commands.hpp"
+#include "platform/linux/application.hpp"
+#include "platform/linux/large_stack_thread.hpp"
+#include "platform/linux/web_engine.hpp"
+#include "platform/linux/window_commands.hpp"
+#include "platform/linux/window_registry.hpp"
+
+namespace {
+
+using namespace stillwander;
+using namespace stillwander::platform;
+
+constexpr int kSetupFailureStatus = 101;
+
+int fail(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  return kSetupFailureStatus;
+}
+
+// The failure is the whole line to report.
+std::expected<CompiledContext, std::string> build_context_on_context_thread() {
+  std::optional<std::expected<CompiledContext, std::string>> built;
+  std::expected<void, std::string> started;
+  try {
+    started = run_on_thread_with_stack(kContextThreadStackSize, [&built] {
+      built.emplace(build_context(embedded_files(), embedded_default_icon()));
+    });
+  } catch (const std::exception& error) {
+    built.emplace(std::unexpected(error.what()));
+  }
+  if (!started) return std::unexpected("unable to create thread with 8MiB stack: " + started.error());
+  if (!*built) return std::unexpected("the generated context failed during its creation: " + built->error());
+  return std::move(**built);
+}
+
+int run_application(int& argc, char**& argv, const CompiledContext& context) {
+  auto started = Application::start(argc, argv);
+  if (!started) return fail("error while running the application: " + started.error());
+  Application& app = **started;
+
+  // Services start here, in the order they were composed.
+
+  WebEngine engine(context.assets);
+  Dispatcher dispatcher(context.permissions);
+  EventHub events;
+  WindowRegistry windows([&app] { app.quit(); });
+
+  register_event_commands(dispatcher, events);
+  register_app_commands(dispatcher, context, windows);
+  register_window_commands(dispatcher, windows);
+
+  // A termination signal ends the program the way closing the last window does.
+  app.on_termination_signal([&windows] { windows.destroy_all(); });
+
+  const config::WindowConfig& main_config = config::kMainWindow;
+  WebWindow& main_window = windows.open(main_config, context.default_icon, {engine, dispatcher, events});
+  engine.set_automation_view([&windows, label = main_config.label]() -> WebKitWebView* {
+    const WebWindow* window = windows.find(label);
+    return window ? window->view() : nullptr;
+  });
+  main_window.load(main_config.url);
+
+  app.run();  // until the last window is destroyed; then the exit hooks
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Host services, composed in this order (and started in it once the context exists):
+  //   1. single-instance guard       - a second start hands its arguments over and ends
+  //   2. login-start service         - launch arguments "--flag1" "--flag2"
+  //   3. store service
+  //   4. updater service             - endpoint and public key from the configuration
+  //   5. system notification service - adds its start-up script to every page
+  // Then the command handler with the program's own commands. There are none yet: the
+  // dispatcher answers any other plain name with "Command <name> not found".
+  //
+  // The command line carries nothing for the host ("--flag1" "--flag2" come from the login
+  // entry); GTK takes its own options out of it.
+
+  auto context = build_context_on_context_thread();
+  if (!context) return fail(context.error());
+
+  try {
+    return run_application(argc, argv, *context);
+  } catch (const std::exception& error) {
+    return fail(std::string("error while running the application: ") + error.what());
+  }
+}

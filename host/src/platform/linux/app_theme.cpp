@@ -1,0 +1,44 @@
+#include "platform/linux/app_theme.hpp"
+
+#include <string_view>
+
+#include "platform/linux/glib_ptr.hpp"
+
+namespace stillwander::platform {
+namespace {
+
+constexpr const char* kPreferDark = "gtk-application-prefer-dark-theme";
+
+GtkSettings* settings_of(GtkWidget* widget) {
+  return widget ? gtk_settings_get_for_screen(gtk_widget_get_screen(widget)) : gtk_settings_get_default();
+}
+
+// Dark variants of system themes are named "<theme>-dark" (Adwaita-dark) or, through
+// GTK_THEME, "<theme>:dark".
+bool is_dark_theme_name(std::string_view name) { return name.ends_with("-dark") || name.ends_with(":dark"); }
+
+}  // namespace
+
+void set_app_theme(GtkWidget* widget, std::optional<Theme> theme) {
+  GtkSettings* settings = settings_of(widget);
+  if (!settings) return;
+  if (theme)
+    g_object_set(settings, kPreferDark, *theme == Theme::dark ? TRUE : FALSE, nullptr);
+  else
+    gtk_settings_reset_property(settings, kPreferDark);
+}
+
+Theme current_theme(GtkWidget* widget) {
+  GtkSettings* settings = settings_of(widget);
+  if (!settings) return Theme::light;
+  gboolean prefer_dark = FALSE;
+  char* raw_name = nullptr;
+  g_object_get(settings, kPreferDark, &prefer_dark, "gtk-theme-name", &raw_name, nullptr);
+  GCharPtr name(raw_name);
+  if (const char* forced = g_getenv("GTK_THEME"); forced && is_dark_theme_name(forced)) return Theme::dark;
+  return prefer_dark || (name && is_dark_theme_name(name.get())) ? Theme::dark : Theme::light;
+}
+
+const char* theme_name(Theme theme) { return theme == Theme::dark ? "dark" : "light"; }
+
+}  // namespace stillwander::platform

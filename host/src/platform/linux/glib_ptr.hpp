@@ -1,0 +1,118 @@
+#pragma once
+
+#include <glib-object.h>
+
+#include <memory>
+#include <utility>
+
+namespace stillwander::platform {
+
+// unique_ptr for any GLib-style resource whose release function is known at compile time,
+// e.g. GUniquePtr<char, g_free> or GUniquePtr<WebKitUserScript, webkit_user_script_unref>.
+template <auto Release>
+struct CallRelease {
+  template <typename T>
+  void operator()(T* resource) const noexcept {
+    Release(resource);
+  }
+};
+template <typename T, auto Release>
+using GUniquePtr = std::unique_ptr<T, CallRelease<Release>>;
+
+using GCharPtr = GUniquePtr<char, g_free>;
+using GErrorPtr = GUniquePtr<GError, g_error_free>;
+using GBytesPtr = GUniquePtr<GBytes, g_bytes_unref>;
+using GMainLoopPtr = GUniquePtr<GMainLoop, g_main_loop_unref>;
+
+// One strong reference to a GObject. How the reference was obtained is always spelled out:
+// `adopt` takes over a reference the caller already owns (a floating one is sunk first, so a
+// freshly made widget is owned here, not by whichever container sees it next); `add_ref`
+// takes a new reference on an object someone else owns.
+template <typename T>
+class GObjectRef {
+ public:
+  GObjectRef() = default;
+
+  [[nodiscard]] static GObjectRef adopt(T* object) noexcept {
+    if (object && g_object_is_floating(object)) g_object_ref_sink(object);
+    return GObjectRef(object);
+  }
+  [[nodiscard]] static GObjectRef add_ref(T* object) noexcept {
+    if (object) g_object_ref(object);
+    return GObjectRef(object);
+  }
+
+  GObjectRef(const GObjectRef& other) noexcept : object_(other.object_) {
+    if (object_) g_object_ref(object_);
+  }
+  GObjectRef(GObjectRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  GObjectRef& operator=(GObjectRef other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
+  ~GObjectRef() {
+    if (object_) g_object_unref(object_);
+  }
+
+  T* get() const noexcept { return object_; }
+  explicit operator bool() const noexcept { return object_ != nullptr; }
+  void reset() noexcept { GObjectRef().swap(*this); }
+  void swap(GObjectRef& other) noexcept { std::swap(object_, other.object_); }
+
+ private:
+  explicit GObjectRef(T* object) noexcept : object_(object) {}
+  T* object_ = nullptr;
+};
+
+// A signal handler that is disconnected when this goes away. It watches its instance through a
+// weak reference, so an instance finalized first is simply nothing to disconnect from.
+class SignalConnection {
+ public:
+  SignalConnection() { g_weak_ref_init(&instance_, nullptr); }
+  SignalConnection(gpointer instance, const char* signal, GCallback callback, gpointer data,
+                   GConnectFlags flags = GConnectFlags(0)) {
+    g_weak_ref_init(&instance_, instance);
+    handler_id_ = g_signal_connect_data(instance, signal, callback, data, nullptr, flags);
+  }
+  SignalConnection(SignalConnection&& other) noexcept : handler_id_(std::exchange(other.handler_id_, 0)) {
+    g_weak_ref_init(&instance_, nullptr);
+    take_instance(other);
+  }
+  SignalConnection& operator=(SignalConnection&& other) noexcept {
+    if (this != &other) {
+      disconnect();
+      handler_id_ = std::exchange(other.handler_id_, 0);
+      take_instance(other);
+    }
+    return *this;
+  }
+  SignalConnection(const SignalConnection&) = delete;
+  SignalConnection& operator=(const SignalConnection&) = delete;
+  ~SignalConnection() {
+    disconnect();
+    g_weak_ref_clear(&instance_);
+  }
+
+  void disconnect() noexcept {
+    if (gpointer instance = g_weak_ref_get(&instance_)) {
+      if (handler_id_ && g_signal_handler_is_connected(instance, handler_id_))
+        g_signal_handler_disconnect(instance, handler_id_);
+      g_object_unref(instance);
+    }
+    g_weak_ref_set(&instance_, nullptr);
+    handler_id_ = 0;
+  }
+
+ private:
+  void take_instance(SignalConnection& other) noexcept {
+    gpointer instance = g_weak_ref_get(&other.instance_);
+    g_weak_ref_set(&instance_, instance);
+    g_weak_ref_set(&other.instance_, nullptr);
+    if (instance) g_object_unref(instance);
+  }
+
+  GWeakRef instance_;
+  gulong handler_id_ = 0;
+};
+
+}  // namespace stillwander::platform

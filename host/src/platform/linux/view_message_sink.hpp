@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/bridge/message_sink.hpp"
+#include "platform/linux/live_view.hpp"
+
+namespace stillwander::platform {
+
+// Delivers events and channel messages into one web view by dispatching a
+// "stillwander:message" event on the page's document. Only pages of our own UI receive them,
+// and a view that is gone receives nothing.
+class ViewMessageSink final : public MessageSink {
+ public:
+  explicit ViewMessageSink(std::shared_ptr<const LiveView> view) : view_(std::move(view)) {}
+
+  void deliver_event(const std::string& event, const Json& payload) override;
+  void deliver_channel_message(std::uint32_t channel_id, const Json& message) override;
+
+ private:
+  void deliver(const Json& detail);
+
+  std::shared_ptr<const LiveView> view_;
+};
+
+// The script that hands `detail` (its JSON text, as a JS string) to the page.
+std::string page_message_script(const Json& detail);
+
+// JSON text that cannot fail on bad UTF-8 (it is replaced) and is a valid JS expression.
+std::string json_text(const Json& value);
+
+}  // namespace stillwander::platform

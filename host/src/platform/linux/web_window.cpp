@@ -1,0 +1,135 @@
+#include "platform/linux/web_window.hpp"
+
+#include <utility>
+
+#include "platform/linux/bridge_scripts.hpp"
+#include "platform/linux/callback_guard.hpp"
+#include "platform/linux/page_origin.hpp"
+#include "platform/linux/web_view_factory.hpp"
+#include "platform/linux/window_icon.hpp"
+
+namespace stillwander::platform {
+namespace {
+
+constexpr const char* kCloseRequested = "window://close-requested";
+
+GObjectRef<WebKitUserContentManager> bridge_content_manager() {
+  auto manager = GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  add_bridge_scripts(manager.get());
+  return manager;
+}
+
+// GTK keeps its own reference to every toplevel until it is destroyed; this is a second one,
+// so the object stays valid for as long as this window object exists.
+GObjectRef<GtkWindow> toplevel_from(const config::WindowConfig& config, const RgbaImage& icon) {
+  auto window = GObjectRef<GtkWindow>::add_ref(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+  GtkWindow* w = window.get();
+  const std::string title(config.title);
+  gtk_window_set_title(w, title.c_str());
+  gtk_window_set_default_size(w, config.width, config.height);
+  gtk_window_set_resizable(w, config.resizable);
+  gtk_window_set_decorated(w, config.decorations);
+  gtk_window_set_deletable(w, config.closable);
+  gtk_window_set_keep_above(w, config.always_on_top);
+  gtk_window_set_keep_below(w, config.always_on_bottom);
+  gtk_window_set_skip_taskbar_hint(w, config.skip_taskbar);
+  gtk_window_set_focus_on_map(w, config.focused);
+  if (config.maximized) gtk_window_maximize(w);
+  if (config.fullscreen) gtk_window_fullscreen(w);
+  gtk_window_set_icon(w, pixbuf_from_rgba(icon).get());
+  return window;
+}
+
+}  // namespace
+
+WebWindow::WebWindow(const config::WindowConfig& config, const RgbaImage& icon, WindowServices services,
+                     std::function<void(WebWindow&)> on_destroyed)
+    : config_(config),
+      label_(config.label),
+      events_(services.events),
+      on_destroyed_(std::move(on_destroyed)),
+      content_(bridge_content_manager()),
+      view_(create_web_view(services.engine, content_.get())),
+      window_(toplevel_from(config, icon)),
+      live_view_(std::make_shared<LiveView>(view_.get())),
+      sink_(std::make_shared<ViewMessageSink>(live_view_)),
+      bridge_(content_.get(), label_, live_view_, sink_, services.dispatcher),
+      navigation_(view_.get(), window_.get()),
+      delete_event_(window_.get(), "delete-event", G_CALLBACK(on_delete_event), this),
+      destroy_(window_.get(), "destroy", G_CALLBACK(on_destroy), this),
+      load_changed_(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this) {
+  if (services.engine.automated())
+    view_close_ = SignalConnection(view_.get(), "close", G_CALLBACK(on_view_close), this);
+  events_.attach(label_, sink_);
+
+  gtk_container_add(GTK_CONTAINER(window_.get()), GTK_WIDGET(view_.get()));
+  gtk_widget_show(GTK_WIDGET(view_.get()));
+  if (config.visible) gtk_window_present(window_.get());
+}
+
+WebWindow::~WebWindow() {
+  if (destroy_source_) g_source_remove(destroy_source_);
+  destroy_.disconnect();
+  if (!destroyed_) {
+    forget_view();
+    gtk_widget_destroy(GTK_WIDGET(window_.get()));
+  }
+}
+
+void WebWindow::load(std::string_view page) {
+  const std::string url = start_url(page);
+  webkit_web_view_load_uri(view_.get(), url.c_str());
+}
+
+void WebWindow::destroy_soon() {
+  if (!destroyed_ && !destroy_source_) destroy_source_ = g_idle_add(destroy_now, this);
+}
+
+gboolean WebWindow::destroy_now(gpointer self) noexcept {
+  auto* window = static_cast<WebWindow*>(self);
+  window->destroy_source_ = 0;
+  if (!window->destroyed_) gtk_widget_destroy(GTK_WIDGET(window->window_.get()));
+  return G_SOURCE_REMOVE;
+}
+
+bool WebWindow::hold_close_for_page() {
+  if (!events_.has_listener(label_, kCloseRequested)) return false;
+  events_.emit_to(label_, kCloseRequested, Json{{"label", label_}});
+  return true;
+}
+
+void WebWindow::forget_view() {
+  live_view_->release();
+  events_.detach(label_);
+}
+
+gboolean WebWindow::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) noexcept {
+  // If asking the page fails, the close goes ahead: a window that cannot be closed is worse.
+  return guarded("close request", false, [&] { return static_cast<WebWindow*>(self)->hold_close_for_page(); })
+             ? TRUE
+             : FALSE;
+}
+
+void WebWindow::on_destroy(GtkWidget*, gpointer self) noexcept {
+  auto* window = static_cast<WebWindow*>(self);
+  guarded("window destroyed", [&] {
+    window->destroyed_ = true;
+    window->forget_view();
+    window->on_destroyed_(*window);
+  });
+}
+
+void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept {
+  // A new page starts with no listeners. Messages of the new page reach us after its commit,
+  // those of the page it replaces before it.
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* window = static_cast<WebWindow*>(self);
+  guarded("page committed", [&] { window->events_.attach(window->label_, window->sink_); });
+}
+
+void WebWindow::on_view_close(WebKitWebView*, gpointer self) noexcept {
+  // Only connected under automation: the driver ends its session by closing the view.
+  guarded("view closed", [&] { gtk_widget_destroy(GTK_WIDGET(static_cast<WebWindow*>(self)->window_.get())); });
+}
+
+}  // namespace stillwander::platform

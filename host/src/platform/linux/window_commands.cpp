@@ -1,0 +1,143 @@
+#include "platform/linux/window_commands.hpp"
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/linux/app_theme.hpp"
+
+namespace stillwander::platform {
+namespace {
+
+using WindowQuery = std::function<Json(const WebWindow&)>;
+using WindowAction = std::function<void(WebWindow&, const Args&)>;
+
+WebWindow& window_named(const WindowRegistry& windows, const Args& args) {
+  const auto label = args.required<std::string>("label");
+  WebWindow* window = windows.find(label);
+  if (!window) args.fail("label", "names no open window (\"" + label + "\")");
+  return *window;
+}
+
+GtkWidget* widget_of(const WebWindow& window) { return GTK_WIDGET(window.gtk_window()); }
+
+bool has_state(const WebWindow& window, GdkWindowState state) {
+  GdkWindow* gdk_window = gtk_widget_get_window(widget_of(window));
+  return gdk_window && (gdk_window_get_state(gdk_window) & state) != 0;
+}
+
+int scale_of(const WebWindow& window) { return gtk_widget_get_scale_factor(widget_of(window)); }
+
+Json physical_size(const WebWindow& window, int width, int height) {
+  const int scale = scale_of(window);
+  return Json{{"width", width * scale}, {"height", height * scale}};
+}
+
+Json physical_position(const WebWindow& window, int x, int y) {
+  const int scale = scale_of(window);
+  return Json{{"x", x * scale}, {"y", y * scale}};
+}
+
+// The window's frame on screen, decorations included (its content area before it is mapped).
+GdkRectangle frame_of(const WebWindow& window) {
+  GdkRectangle frame{};
+  if (GdkWindow* gdk_window = gtk_widget_get_window(widget_of(window))) {
+    gdk_window_get_frame_extents(gdk_window, &frame);
+  } else {
+    gtk_window_get_position(window.gtk_window(), &frame.x, &frame.y);
+    gtk_window_get_size(window.gtk_window(), &frame.width, &frame.height);
+  }
+  return frame;
+}
+
+Json inner_position(const WebWindow& window) {
+  int x = 0, y = 0;
+  if (GdkWindow* gdk_window = gtk_widget_get_window(widget_of(window)))
+    gdk_window_get_origin(gdk_window, &x, &y);
+  else
+    gtk_window_get_position(window.gtk_window(), &x, &y);
+  return physical_position(window, x, y);
+}
+
+Json inner_size(const WebWindow& window) {
+  int width = 0, height = 0;
+  gtk_window_get_size(window.gtk_window(), &width, &height);
+  return physical_size(window, width, height);
+}
+
+const std::map<std::string, WindowQuery> kQueries = {
+    {"is_visible", [](const WebWindow& w) { return Json(gtk_widget_get_visible(widget_of(w)) != FALSE); }},
+    {"is_minimized", [](const WebWindow& w) { return Json(has_state(w, GDK_WINDOW_STATE_ICONIFIED)); }},
+    {"is_maximized", [](const WebWindow& w) { return Json(gtk_window_is_maximized(w.gtk_window()) != FALSE); }},
+    {"is_fullscreen", [](const WebWindow& w) { return Json(has_state(w, GDK_WINDOW_STATE_FULLSCREEN)); }},
+    {"is_focused", [](const WebWindow& w) { return Json(gtk_window_is_active(w.gtk_window()) != FALSE); }},
+    {"is_decorated", [](const WebWindow& w) { return Json(gtk_window_get_decorated(w.gtk_window()) != FALSE); }},
+    {"is_resizable", [](const WebWindow& w) { return Json(gtk_window_get_resizable(w.gtk_window()) != FALSE); }},
+    // GTK has no switch of its own for these two; a window that cannot be resized cannot be
+    // maximized either.
+    {"is_maximizable",
+     [](const WebWindow& w) { return Json(w.config().maximizable && gtk_window_get_resizable(w.gtk_window())); }},
+    {"is_minimizable", [](const WebWindow& w) { return Json(w.config().minimizable); }},
+    {"is_closable", [](const WebWindow& w) { return Json(gtk_window_get_deletable(w.gtk_window()) != FALSE); }},
+    {"is_enabled", [](const WebWindow& w) { return Json(gtk_widget_get_sensitive(widget_of(w)) != FALSE); }},
+    {"is_always_on_top", [](const WebWindow& w) { return Json(has_state(w, GDK_WINDOW_STATE_ABOVE)); }},
+    {"title",
+     [](const WebWindow& w) {
+       const char* title = gtk_window_get_title(w.gtk_window());
+       return Json(std::string(title ? title : ""));
+     }},
+    {"inner_size", inner_size},
+    {"outer_size",
+     [](const WebWindow& w) {
+       const GdkRectangle frame = frame_of(w);
+       return physical_size(w, frame.width, frame.height);
+     }},
+    {"inner_position", inner_position},
+    {"outer_position",
+     [](const WebWindow& w) {
+       const GdkRectangle frame = frame_of(w);
+       return physical_position(w, frame.x, frame.y);
+     }},
+    {"scale_factor", [](const WebWindow& w) { return Json(static_cast<double>(scale_of(w))); }},
+    {"theme", [](const WebWindow& w) { return Json(theme_name(current_theme(widget_of(w)))); }},
+};
+
+// Urgency is what the desktop shows for both kinds of attention; null ends the request.
+void request_user_attention(WebWindow& window, const Args& args) {
+  const auto kind = args.optional<std::string>("value");
+  if (kind && *kind != "critical" && *kind != "informational")
+    args.fail("value", "must be \"critical\", \"informational\" or null");
+  gtk_window_set_urgency_hint(window.gtk_window(), kind ? TRUE : FALSE);
+}
+
+const std::map<std::string, WindowAction> kActions = {
+    {"show",
+     [](WebWindow& w, const Args&) {
+       gtk_widget_show(widget_of(w));
+       gtk_window_present(w.gtk_window());
+     }},
+    {"hide", [](WebWindow& w, const Args&) { gtk_widget_hide(widget_of(w)); }},
+    {"set_focus", [](WebWindow& w, const Args&) { gtk_window_present(w.gtk_window()); }},
+    {"unminimize", [](WebWindow& w, const Args&) { gtk_window_deiconify(w.gtk_window()); }},
+    {"request_user_attention", request_user_attention},
+    {"destroy", [](WebWindow& w, const Args&) { w.destroy_soon(); }},
+};
+
+}  // namespace
+
+void register_window_commands(Dispatcher& dispatcher, WindowRegistry& windows) {
+  for (const auto& [name, query] : kQueries) {
+    dispatcher.add_sync("plugin:window|" + name,
+                        [&windows, &query](const Args& args) { return query(window_named(windows, args)); });
+  }
+  for (const auto& [name, action] : kActions) {
+    dispatcher.add_sync("plugin:window|" + name, [&windows, &action](const Args& args) {
+      action(window_named(windows, args), args);
+      return Json(nullptr);
+    });
+  }
+  dispatcher.add_sync("plugin:window|get_all_windows", [&windows](const Args&) { return Json(windows.labels()); });
+}
+
+}  // namespace stillwander::platform
