@@ -1,0 +1,34 @@
+#include "core/bridge/args.hpp"
+
+#include <charconv>
+
+namespace stillwander {
+
+namespace {
+
+constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
+
+// The page's client writes a channel as "__CHANNEL__:<id>" with a decimal u32 id; anything
+// else (signs, spaces, trailing text, an id past 2^32 - 1) is not a channel.
+std::optional<std::uint32_t> parse_channel_id(std::string_view text) {
+  if (!text.starts_with(kChannelPrefix)) return std::nullopt;
+  const std::string_view digits = text.substr(kChannelPrefix.size());
+  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+  std::uint32_t id = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return id;
+}
+
+}  // namespace
+
+Channel Args::channel(std::string_view key) const {
+  const Json* value = find(key);
+  if (!value) fail(key, "is missing");
+  const auto id = value->is_string() ? parse_channel_id(value->get_ref<const std::string&>())
+                                     : std::nullopt;
+  if (!id) fail(key, "must be a channel");
+  return Channel(origin_, *id);
+}
+
+}  // namespace stillwander
