@@ -16,6 +16,8 @@ namespace stillwander {
 // delivered event out to all of them.
 class EventHub {
  public:
+  // Call when a window's page starts loading (before any page script runs): the new page
+  // starts without listeners, so those of the page it replaced never hold events for nobody.
   void attach(std::string window_label, std::weak_ptr<MessageSink> sink);
   void detach(std::string_view window_label);
 
