@@ -22,6 +22,8 @@ class AssetCatalog {
  public:
   explicit AssetCatalog(std::span<const EmbeddedFile> files);
 
+  // Whether a file is stored under exactly this key.
+  bool has(std::string_view path) const { return by_path_.contains(path); }
   // The file that answers a request path (the URI's path, still percent-encoded), or nullptr.
   const EmbeddedFile* resolve(std::string_view request_path) const;
   // resolve + decompress + media type; the failure text says why nothing is served.
