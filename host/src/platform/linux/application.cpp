@@ -12,7 +12,9 @@ namespace stillwander::platform {
 
 std::expected<std::unique_ptr<Application>, std::string> Application::start(int& argc, char**& argv) {
   if (!gtk_init_check(&argc, &argv)) {
+    // The display GTK tried: the one named by --display, else the platform's DISPLAY.
     const char* display = gdk_get_display_arg_name();
+    if (!display) display = g_getenv("DISPLAY");
     return std::unexpected(std::string("cannot open display") +
                            (display && *display ? std::string(": ") + display : std::string()));
   }
