@@ -12,8 +12,8 @@ constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
 // else (signs, spaces, trailing text, an id past 2^32 - 1) is not a channel.
 std::optional<std::uint32_t> parse_channel_id(std::string_view text) {
   if (!text.starts_with(kChannelPrefix)) return std::nullopt;
+  // from_chars into an unsigned type takes digits only: no sign, no space, not empty.
   const std::string_view digits = text.substr(kChannelPrefix.size());
-  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
   std::uint32_t id = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
