@@ -1,12 +1,11 @@
 // The executable under WebKitWebDriver: what the page shows, and bridge calls made from the page
 // exactly as the UI makes them. One app start serves every test here; the last one ends it.
-import { writeFileSync } from 'node:fs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DrivenApp } from './harness/app';
 import { invoke, invokeWithoutReply } from './harness/bridge';
 import { waitFor } from './harness/processes';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
-import { artifactPath, findWindow, screenshot } from './harness/x11';
+import { findWindow, screenshot } from './harness/x11';
 
 describe('the executable under WebDriver', () => {
   let home: ScratchHome;
@@ -34,8 +33,8 @@ describe('the executable under WebDriver', () => {
     const start = await app.session.findElement("//button[normalize-space()='Start']");
     expect(await app.session.elementText(start)).toBe('Start');
 
-    writeFileSync(artifactPath('countdown-view-webview'), await app.session.screenshot());
-    await screenshot(home.env, 'countdown-view-screen');
+    // From the X server: WebDriver's own screenshot never answers with hardware acceleration off.
+    await screenshot(home.env, 'countdown-view');
   });
 
   it('answers plugin:app|version with "0.2.0"', async () => {

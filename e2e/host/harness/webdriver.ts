@@ -76,11 +76,6 @@ export class WebDriverSession {
     return (await request(this.base, 'GET', `/element/${element}/text`)) as string;
   }
 
-  /** PNG of the web view's viewport, as WebKit renders it. */
-  async screenshot(): Promise<Buffer> {
-    return Buffer.from((await request(this.base, 'GET', '/screenshot')) as string, 'base64');
-  }
-
   async delete(): Promise<void> {
     await request(this.base, 'DELETE', '');
   }

@@ -36,15 +36,10 @@ export async function windowInfo(env: NodeJS.ProcessEnv, id: string): Promise<Wi
   };
 }
 
-/** Where a picture called `name` goes: artifacts/<name>.png (the folder is made on demand). */
-export function artifactPath(name: string): string {
-  mkdirSync(artifactsDir, { recursive: true });
-  return join(artifactsDir, `${name}.png`);
-}
-
 /** Saves a PNG of the window (or of the whole screen) to artifacts/ and answers its path. */
 export async function screenshot(env: NodeJS.ProcessEnv, name: string, windowId = 'root'): Promise<string> {
-  const path = artifactPath(name);
+  mkdirSync(artifactsDir, { recursive: true });
+  const path = join(artifactsDir, `${name}.png`);
   await run('import', ['-window', windowId, path], env);
   return path;
 }
