@@ -48,10 +48,9 @@ std::expected<CompiledContext, std::string> build_context_on_context_thread() {
   return std::move(**built);
 }
 
-int run_application(int& argc, char**& argv, const CompiledContext& context) {
-  auto started = Application::start(argc, argv);
-  if (!started) return fail("error while running the application: " + started.error());
-  Application& app = **started;
+int run_application(Application& app, int& argc, char**& argv, const CompiledContext& context) {
+  if (auto opened = app.open_display(argc, argv); !opened)
+    return fail("error while running the application: " + opened.error());
 
   // Services start here, in the order they were composed.
 
@@ -94,11 +93,14 @@ int main(int argc, char** argv) {
   // The command line carries nothing for the host ("--flag1" "--flag2" come from the login
   // entry); GTK takes its own options out of it.
 
+  // First of all, so that a termination signal at any moment ends the program the normal way.
+  Application app;
+
   auto context = build_context_on_context_thread();
   if (!context) return fail(context.error());
 
   try {
-    return run_application(argc, argv, *context);
+    return run_application(app, argc, argv, *context);
   } catch (const std::exception& error) {
     return fail(std::string("error while running the application: ") + error.what());
   }

@@ -10,15 +10,13 @@
 
 namespace stillwander::platform {
 
-std::expected<std::unique_ptr<Application>, std::string> Application::start(int& argc, char**& argv) {
-  if (!gtk_init_check(&argc, &argv)) {
-    // The display GTK tried: the one named by --display, else the platform's DISPLAY.
-    const char* display = gdk_get_display_arg_name();
-    if (!display) display = g_getenv("DISPLAY");
-    return std::unexpected(std::string("cannot open display") +
-                           (display && *display ? std::string(": ") + display : std::string()));
-  }
-  return std::unique_ptr<Application>(new Application());
+std::expected<void, std::string> Application::open_display(int& argc, char**& argv) {
+  if (gtk_init_check(&argc, &argv)) return {};
+  // The display GTK tried: the one named by --display, else the platform's DISPLAY.
+  const char* display = gdk_get_display_arg_name();
+  if (!display) display = g_getenv("DISPLAY");
+  return std::unexpected(std::string("cannot open display") +
+                         (display && *display ? std::string(": ") + display : std::string()));
 }
 
 Application::Application() : loop_(g_main_loop_new(nullptr, FALSE)) {

@@ -4,7 +4,6 @@
 
 #include <expected>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,16 @@ namespace stillwander::platform {
 // exit hooks run, once, in the order they were added.
 class Application {
  public:
-  // Initialises GTK; fails (e.g. "cannot open display: :0") when there is no display.
-  // GTK may take its own options out of the command line.
-  static std::expected<std::unique_ptr<Application>, std::string> start(int& argc, char**& argv);
+  // Takes over the termination signals at once: from here on they are held for the event loop
+  // instead of killing the process, however early they come.
+  Application();
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
+
+  // Initialises GTK; fails (e.g. "cannot open display: :0") when there is no display.
+  // GTK may take its own options out of the command line.
+  std::expected<void, std::string> open_display(int& argc, char**& argv);
 
   void on_termination_signal(std::function<void()> handler) { termination_handler_ = std::move(handler); }
   void add_exit_hook(std::function<void()> hook) { exit_hooks_.push_back(std::move(hook)); }
@@ -32,7 +35,6 @@ class Application {
   void quit();
 
  private:
-  Application();
   static gboolean on_signal(gpointer self) noexcept;
   void run_exit_hooks();
 
