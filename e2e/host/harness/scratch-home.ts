@@ -32,8 +32,6 @@ export function createScratchHome(): ScratchHome {
     ...dirs,
     DISPLAY: inject('display'),
     DBUS_SESSION_BUS_ADDRESS: inject('dbusAddress'),
-    // Keeps the accessibility bus from being activated on our private bus: less noise, faster start.
-    NO_AT_BRIDGE: '1',
   };
   const xauthority = inject('xauthority');
   if (xauthority) env.XAUTHORITY = xauthority;
