@@ -57,10 +57,11 @@ WebWindow::WebWindow(const config::WindowConfig& config, const RgbaImage& icon, 
       navigation_(view_.get(), window_.get()),
       delete_event_(window_.get(), "delete-event", G_CALLBACK(on_delete_event), this),
       destroy_(window_.get(), "destroy", G_CALLBACK(on_destroy), this),
-      load_changed_(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this) {
+      load_changed_(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this),
+      page_ended_(view_.get(), "web-process-terminated", G_CALLBACK(on_page_ended), this) {
   if (services.engine.automated())
     view_close_ = SignalConnection(view_.get(), "close", G_CALLBACK(on_view_close), this);
-  events_.attach(label_, sink_);
+  attach_new_page();
 
   gtk_container_add(GTK_CONTAINER(window_.get()), GTK_WIDGET(view_.get()));
   gtk_widget_show(GTK_WIDGET(view_.get()));
@@ -119,12 +120,19 @@ void WebWindow::on_destroy(GtkWidget*, gpointer self) noexcept {
   });
 }
 
+// The page now in the view gets the events it asks for, starting with none.
+void WebWindow::attach_new_page() { events_.attach(label_, sink_); }
+
 void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept {
   // A new page starts with no listeners. Messages of the new page reach us after its commit,
   // those of the page it replaces before it.
   if (event != WEBKIT_LOAD_COMMITTED) return;
-  auto* window = static_cast<WebWindow*>(self);
-  guarded("page committed", [&] { window->events_.attach(window->label_, window->sink_); });
+  guarded("page committed", [&] { static_cast<WebWindow*>(self)->attach_new_page(); });
+}
+
+void WebWindow::on_page_ended(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) noexcept {
+  // A page that crashed listens to nothing any more; above all, it must not hold back a close.
+  guarded("page ended", [&] { static_cast<WebWindow*>(self)->attach_new_page(); });
 }
 
 void WebWindow::on_view_close(WebKitWebView*, gpointer self) noexcept {

@@ -55,6 +55,8 @@ class WebWindow {
   static void on_view_close(WebKitWebView* view, gpointer self) noexcept;
   static gboolean destroy_now(gpointer self) noexcept;
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept;
+  static void on_page_ended(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) noexcept;
+  void attach_new_page();
   bool hold_close_for_page();
   void forget_view();
 
@@ -72,7 +74,7 @@ class WebWindow {
   std::shared_ptr<ViewMessageSink> sink_;
   BridgeEndpoint bridge_;
   NavigationPolicy navigation_;
-  SignalConnection delete_event_, destroy_, load_changed_, view_close_;
+  SignalConnection delete_event_, destroy_, load_changed_, page_ended_, view_close_;
 };
 
 }  // namespace stillwander::platform
