@@ -25,7 +25,6 @@ class WindowRegistry {
 
   WebWindow* find(std::string_view label) const;
   std::vector<std::string> labels() const;
-  bool empty() const { return open_.empty(); }
 
   // Destroys every open window, ending the program the way closing the last window does.
   void destroy_all();
