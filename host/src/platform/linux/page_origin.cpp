@@ -27,7 +27,11 @@ std::string dev_server_pattern() {
 
 }  // namespace
 
-std::string start_url(std::string_view page) { return base_url() + "/" + std::string(page); }
+// The page skeleton is loaded as the origin's root: the UI's router reads the location's path,
+// and "/" is its timer view (the scheme serves the skeleton for "/" too).
+std::string start_url(std::string_view page) {
+  return base_url() + "/" + (page == "index.html" ? std::string() : std::string(page));
+}
 
 bool is_app_uri(std::string_view uri) {
   const auto under = [uri](std::string_view base) {
