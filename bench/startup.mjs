@@ -46,17 +46,24 @@ writeFileSync(join(app.home.env.XDG_CONFIG_HOME, 'com.stillwander.app/onboarding
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-/** Every process below `pid`, from /proc (the probe is their subreaper, so none escapes it). */
-function descendants(pid) {
-  const parents = new Map();
+/** Live processes (zombies left out) as pid → {command, ppid}, from /proc. */
+function processes() {
+  const table = new Map();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
       const [state, ppid] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      if (state !== 'Z') parents.set(Number(entry), Number(ppid));
+      const command = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      if (state !== 'Z') table.set(Number(entry), { command, ppid: Number(ppid) });
     } catch { /* ended meanwhile */ }
   }
+  return table;
+}
+
+/** Every process below `pid` (the probe is their subreaper, so none escapes it). */
+function descendants(pid) {
+  const parents = new Map([...processes()].map(([child, { ppid }]) => [child, ppid]));
   const found = [];
   const queue = [pid];
   while (queue.length) {
@@ -80,7 +87,18 @@ function pssByKind(mainPid, pids) {
   return sums;
 }
 
+// Web processes still ending from the previous run would share library pages with this run's
+// (lowering its PSS) and compete for the CPU; every run starts without any.
+async function waitForNoWebProcesses() {
+  for (let waited = 0; waited < 10_000; waited += 50) {
+    if (![...processes().values()].some(({ command }) => command.startsWith('WebKit'))) return;
+    await sleep(50);
+  }
+  console.error('warning: WebKit processes from elsewhere are running; figures may be off');
+}
+
 async function measure(program, withMemory) {
+  await waitForNoWebProcesses();
   const started = performance.now();
   const probe = spawn(join(repo, 'build/bench/first_paint'),
     [program.title, String(settleMs), '30000', '--', ...program.command],
