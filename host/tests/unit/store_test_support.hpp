@@ -120,8 +120,8 @@ inline void write_text(const std::filesystem::path& path, const std::string& tex
 
 // Runs `body` in a child process in which no regular file can grow past `limit` bytes: a write
 // beyond it fails with EFBIG (the signal that would kill the writer is ignored). This makes a
-// write fail for real, even for root, and the limit dies with the child. Answers the text the
-// body returned.
+// write fail for real, even for root, and the limit dies with the child. Answers what the child
+// wrote to stderr followed by the text the body returned.
 inline std::string in_child_with_file_size_limit(rlim_t limit, const std::function<std::string()>& body) {
   int pipe_ends[2];
   if (::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
@@ -129,6 +129,7 @@ inline std::string in_child_with_file_size_limit(rlim_t limit, const std::functi
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     ::close(pipe_ends[0]);
+    ::dup2(pipe_ends[1], STDERR_FILENO);
     const rlimit rlimit_value{limit, limit};
     std::signal(SIGXFSZ, SIG_IGN);
     std::string answer = ::setrlimit(RLIMIT_FSIZE, &rlimit_value) == 0 ? body() : "setrlimit failed";

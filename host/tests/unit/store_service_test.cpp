@@ -1,0 +1,213 @@
+#include "core/store/store_service.hpp"
+
+#include <gtest/gtest.h>
+
+#include "store_test_support.hpp"
+#include "test_support.hpp"
+
+namespace stillwander {
+namespace {
+
+using testing::file_text;
+using testing::ManualScheduler;
+using testing::RecordingSink;
+using testing::ScratchFolder;
+using testing::write_text;
+using std::chrono::milliseconds;
+using Events = std::vector<RecordingSink::Event>;
+
+class StoreServiceTest : public ::testing::Test {
+ protected:
+  StoreServiceTest() {
+    hub.attach("main", view);
+    hub.listen("main", "store://change");
+  }
+
+  Store& open(const std::string& name) {
+    const auto id = service.load(name);
+    EXPECT_TRUE(id.has_value()) << name;
+    return *service.find(*id);
+  }
+  std::filesystem::path path_of(const std::string& name) const { return folder / name; }
+  static RecordingSink::Event change(const Store& store, const std::string& key, Json value, bool exists) {
+    return {"store://change", Json{{"path", store.path().string()},
+                                   {"resourceId", store.id()},
+                                   {"key", key},
+                                   {"value", std::move(value)},
+                                   {"exists", exists}}};
+  }
+
+  ScratchFolder scratch;
+  std::filesystem::path folder = scratch / "com.stillwander.app";
+  ManualScheduler scheduler;
+  EventHub hub;
+  std::shared_ptr<RecordingSink> view = std::make_shared<RecordingSink>();
+  StoreService service{folder, scheduler, hub};
+};
+
+TEST_F(StoreServiceTest, EveryLoadOfOneFileAnswersTheSameStore) {
+  const auto settings = service.load("settings.json");
+  ASSERT_TRUE(settings.has_value());
+  EXPECT_EQ(service.load("settings.json"), settings);
+  const auto onboarding = service.load("onboarding.json");
+  ASSERT_TRUE(onboarding.has_value());
+  EXPECT_NE(*onboarding, *settings);
+
+  EXPECT_EQ(service.find(*settings)->path(), path_of("settings.json"));
+  EXPECT_EQ(service.find_open("settings.json").value(), std::optional(*settings));
+  EXPECT_EQ(service.find_open("default.json").value(), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "opening a store writes nothing";
+
+  for (const char* outside : {"../x", "/etc/x"}) {
+    EXPECT_FALSE(service.load(outside).has_value()) << outside;
+    EXPECT_FALSE(service.find_open(outside).has_value()) << outside;
+  }
+}
+
+TEST_F(StoreServiceTest, AFileThatIsNoObjectReadsEmptyAndIsReplacedOnlyByTheNextSave) {
+  std::filesystem::create_directories(folder);
+  for (const char* content : {"[]", "[1, 2]", "not json", "{\"a\": ", ""}) {
+    write_text(path_of("settings.json"), content);
+    Store& store = open("settings.json");
+    EXPECT_EQ(store.find("a"), nullptr);
+    EXPECT_EQ(store.cache(), Json::object());
+    scheduler.advance(milliseconds(1000));
+    EXPECT_EQ(file_text(path_of("settings.json")), content) << "untouched by load and get";
+
+    store.set("preferences.settings", Json{{"focusDuration", 60}});
+    scheduler.advance(StoreService::kSaveDelay);
+    EXPECT_EQ(file_text(path_of("settings.json")), "{\n  \"preferences.settings\": {\n    \"focusDuration\": 60\n  }\n}");
+    ASSERT_TRUE(service.close(store.id()));
+  }
+}
+
+TEST_F(StoreServiceTest, ABurstOfSetsIsOneWriteAfterTheLastHoldingTheLastValue) {
+  Store& store = open("settings.json");
+  for (int i = 1; i <= 10; ++i) {
+    store.set("preferences.settings", Json{{"focusDuration", i}});
+    if (i < 10) scheduler.advance(milliseconds(5));  // ten sets within 45 ms
+  }
+  scheduler.advance(milliseconds(99));
+  EXPECT_FALSE(file_text(path_of("settings.json"))) << "no write before 100 ms of quiet";
+  scheduler.advance(milliseconds(1));
+  EXPECT_EQ(file_text(path_of("settings.json")), "{\n  \"preferences.settings\": {\n    \"focusDuration\": 10\n  }\n}");
+  EXPECT_EQ(scheduler.ran(), 1);
+  EXPECT_FALSE(store.save_pending());
+
+  write_text(path_of("settings.json"), "sentinel");
+  scheduler.advance(milliseconds(1000));
+  EXPECT_EQ(file_text(path_of("settings.json")), "sentinel") << "nothing is written without a change";
+
+  store.set("preferences.settings", Json{{"focusDuration", 11}});  // a new burst, a new write
+  scheduler.advance(StoreService::kSaveDelay);
+  EXPECT_EQ(file_text(path_of("settings.json")), "{\n  \"preferences.settings\": {\n    \"focusDuration\": 11\n  }\n}");
+  EXPECT_EQ(scheduler.ran(), 2);
+}
+
+TEST_F(StoreServiceTest, SaveAllWritesEveryOpenStorePendingOrNot) {
+  std::filesystem::create_directories(folder);
+  write_text(path_of("onboarding.json"), R"({"preferences.onboarding":{"completed":true}})");
+  Store& settings = open("settings.json");
+  open("onboarding.json");
+  open("default.json");
+  settings.set("preferences.settings", Json{{"autoBreak", false}});
+
+  service.save_all();
+
+  EXPECT_EQ(file_text(path_of("settings.json")), "{\n  \"preferences.settings\": {\n    \"autoBreak\": false\n  }\n}");
+  EXPECT_EQ(file_text(path_of("onboarding.json")), "{\n  \"preferences.onboarding\": {\n    \"completed\": true\n  }\n}");
+  EXPECT_EQ(file_text(path_of("default.json")), "{}");
+  EXPECT_EQ(scheduler.pending(), 0) << "the pending save was cancelled";
+}
+
+TEST_F(StoreServiceTest, SaveAllSkipsAStoreThatFailsAndSavesTheOthers) {
+  Store& blocked = open("blocked/settings.json");
+  Store& fine = open("settings.json");
+  blocked.set("k", 1);
+  fine.set("k", 2);
+  std::filesystem::create_directories(folder);
+  write_text(path_of("blocked"), "a file where the folder should be");
+
+  ::testing::internal::CaptureStderr();
+  service.save_all();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(log.starts_with("Stillwander: the store " + path_of("blocked/settings.json").string() +
+                              " was not saved: could not create the folder "))
+      << log;
+  EXPECT_EQ(file_text(path_of("settings.json")), "{\n  \"k\": 2\n}");
+}
+
+TEST_F(StoreServiceTest, AnnouncesEverySetAndEveryRemovalOfAKeyThatWasThere) {
+  Store& store = open("settings.json");
+  store.set("a", Json{{"x", 1}});
+  store.set("b", true);
+  EXPECT_FALSE(store.remove("missing"));
+  EXPECT_TRUE(store.remove("a"));
+  store.set("c", nullptr);
+  store.clear();
+
+  EXPECT_EQ(view->events, (Events{change(store, "a", Json{{"x", 1}}, true), change(store, "b", true, true),
+                                  change(store, "a", nullptr, false), change(store, "c", nullptr, true),
+                                  change(store, "b", nullptr, false), change(store, "c", nullptr, false)}));
+}
+
+TEST_F(StoreServiceTest, ClearOfAnEmptyStoreChangesNothing) {
+  Store& store = open("settings.json");
+  store.clear();
+  EXPECT_TRUE(view->events.empty());
+  EXPECT_FALSE(store.save_pending());
+}
+
+TEST_F(StoreServiceTest, ReloadReadsTheFileAgainAndDropsUnsavedChanges) {
+  std::filesystem::create_directories(folder);
+  write_text(path_of("settings.json"), R"({"a": 1})");
+  Store& store = open("settings.json");
+  store.set("a", 2);
+  write_text(path_of("settings.json"), R"({"b": 3})");
+
+  store.reload();
+  EXPECT_EQ(store.cache(), (Json{{"b", 3}}));
+  EXPECT_FALSE(store.save_pending());
+  scheduler.advance(milliseconds(1000));
+  EXPECT_EQ(file_text(path_of("settings.json")), R"({"b": 3})");
+}
+
+TEST_F(StoreServiceTest, CloseSavesAndForgetsTheStore) {
+  Store& store = open("settings.json");
+  const ResourceId id = store.id();
+  store.set("k", "v");
+  EXPECT_TRUE(service.close(id));
+  EXPECT_EQ(file_text(path_of("settings.json")), "{\n  \"k\": \"v\"\n}");
+  EXPECT_EQ(service.find(id), nullptr);
+  EXPECT_EQ(service.find_open("settings.json").value(), std::nullopt);
+  EXPECT_EQ(scheduler.pending(), 0);
+  EXPECT_FALSE(service.close(id));
+
+  const auto reopened = service.load("settings.json");
+  ASSERT_TRUE(reopened.has_value());
+  EXPECT_NE(*reopened, id);
+  EXPECT_EQ(service.find(*reopened)->cache(), (Json{{"k", "v"}}));
+}
+
+TEST_F(StoreServiceTest, AFailedTimedSaveIsLoggedAndTheOldFileStays) {
+  std::filesystem::create_directories(folder);
+  write_text(path_of("settings.json"), R"({"old": true})");
+  Store& store = open("settings.json");
+  store.set("new", std::string(200, 'x'));
+
+  const std::string log = testing::in_child_with_file_size_limit(64, [&] {
+    scheduler.advance(StoreService::kSaveDelay);
+    return std::string();
+  });
+
+  EXPECT_TRUE(log.starts_with("Stillwander: the store " + path_of("settings.json").string() + " was not saved: "))
+      << log;
+  EXPECT_TRUE(log.ends_with(".tmp: File too large\n")) << log;
+  EXPECT_EQ(file_text(path_of("settings.json")), R"({"old": true})");
+  EXPECT_EQ(scratch.entries(), std::vector<std::string>{"com.stillwander.app"});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace stillwander
