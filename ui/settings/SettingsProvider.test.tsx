@@ -62,7 +62,9 @@ describe('SettingsProvider', () => {
   it('writes nothing before the read has finished, and the read replaces changes made meanwhile', async () => {
     const { host, commands } = installFakeStoreHost({ 'settings.json': { [KEY]: { focusDuration: 900 } } });
     let answerRead = () => {};
-    host.handle('plugin:store|get', (args) => new Promise((resolve) => (answerRead = () => resolve(commands['plugin:store|get'](args)))));
+    host.handle('plugin:store|get', (args) => {
+      return new Promise((resolve) => (answerRead = () => resolve(commands['plugin:store|get'](args))));
+    });
     const { result } = renderHook(() => useSettings(), inProvider);
     await waitFor(() => expect(host.callsTo('plugin:store|get')).toHaveLength(1));
 
@@ -140,7 +142,8 @@ describe('SettingsProvider', () => {
     localStorage.setItem(KEY, '{"breakDuration":45}');
     const { result } = renderHook(() => useSettings(), inProvider);
     await waitFor(() => expect(result.current.settings.breakDuration).toBe(45));
-    await waitFor(() => expect(JSON.parse(localStorage.getItem(KEY) ?? 'null')).toEqual({ ...defaultSettings, breakDuration: 45 }));
+    const stored = () => JSON.parse(localStorage.getItem(KEY) ?? 'null');
+    await waitFor(() => expect(stored()).toEqual({ ...defaultSettings, breakDuration: 45 }));
   });
 
   it('hands out the frozen default record', async () => {

@@ -13,24 +13,25 @@ describe('mergeStoredSettings', () => {
   );
 
   it.each([
-    ['an empty record', {}, {}],
-    [
-      'durations and breaks only',
-      { focusDuration: 1800, breakDuration: 120, snoozeDuration: 60, breaks: { back: false, wrist: true, eyes: false } },
-      { focusDuration: 1800, breakDuration: 120, snoozeDuration: 60, breaks: { back: false, wrist: true, eyes: false } },
-    ],
-    ['breaks with back alone (the others stay disabled)', { breaks: { back: true } }, { breaks: { back: true } }],
-    ['durations of 0, negative or fractional, kept as stored', { focusDuration: 0, breakDuration: -5, snoozeDuration: 0.5 }, { focusDuration: 0, breakDuration: -5, snoozeDuration: 0.5 }],
-    ['every flag switched', { allowNotifications: false, autoBreak: true, autoFocus: false }, { allowNotifications: false, autoBreak: true, autoFocus: false }],
-    ['members the program does not know', { theme: 'dark', extra: { nested: [1] } }, { theme: 'dark', extra: { nested: [1] } }],
+    ['an empty record', {}],
+    ['durations and breaks only', { focusDuration: 1800, breakDuration: 120, snoozeDuration: 60, breaks: { eyes: true } }],
+    ['breaks with back alone (the others stay disabled)', { breaks: { back: true } }],
+    ['durations of 0, negative or fractional', { focusDuration: 0, breakDuration: -5, snoozeDuration: 0.5 }],
+    ['every flag switched', { allowNotifications: false, autoBreak: true, autoFocus: false }],
+    ['members the program does not know', { theme: 'dark', extra: { nested: [1] } }],
+    ['an unknown boolean entry inside breaks', { breaks: { eyes: true, legs: true } }],
+  ])('takes %s as stored, over the defaults', (_case, stored) => {
+    expect(mergeStoredSettings(stored)).toStrictEqual({ ...defaultSettings, ...stored });
+  });
+
+  it.each([
     ['a text where a duration belongs', { focusDuration: '600', breakDuration: 60 }, { breakDuration: 60 }],
     ['null in known fields', { focusDuration: null, breaks: null, autoBreak: null }, {}],
     ['non-boolean flags', { allowNotifications: 'false', autoBreak: 1, autoFocus: 0 }, {}],
     ['breaks that are not an object', { breaks: ['back', 'eyes'] }, { breaks: allOn }],
     ['breaks that are a flag', { breaks: false }, { breaks: allOn }],
     ['non-boolean entries inside breaks', { breaks: { back: 'yes', wrist: false, eyes: 1 } }, { breaks: { wrist: false } }],
-    ['an unknown boolean entry inside breaks', { breaks: { eyes: true, legs: true } }, { breaks: { eyes: true, legs: true } }],
-  ])('lays %s over the defaults', (_case, stored, changes) => {
+  ])('replaces %s by the defaults', (_case, stored, changes) => {
     expect(mergeStoredSettings(stored)).toStrictEqual({ ...defaultSettings, ...changes });
   });
 
