@@ -13,9 +13,13 @@
 #include "core/config/config.hpp"
 #include "core/context.hpp"
 #include "core/services/event_commands.hpp"
+#include "core/store/store_commands.hpp"
+#include "core/store/store_service.hpp"
 #include "platform/linux/app_commands.hpp"
 #include "platform/linux/application.hpp"
+#include "platform/linux/glib_scheduler.hpp"
 #include "platform/linux/large_stack_thread.hpp"
+#include "platform/linux/store_folder.hpp"
 #include "platform/linux/web_engine.hpp"
 #include "platform/linux/window_commands.hpp"
 #include "platform/linux/window_registry.hpp"
@@ -62,6 +66,14 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   register_event_commands(dispatcher, events);
   register_app_commands(dispatcher, context, windows);
   register_window_commands(dispatcher, windows);
+
+  // 3. Store service. Its saves are timed on the event loop; at exit (the last window gone, or
+  // a termination signal, which takes the same road) every open store is written once more,
+  // so a change made just before the end is on disk.
+  GLibScheduler scheduler;
+  StoreService stores(store_folder(), scheduler, events);
+  register_store_commands(dispatcher, stores);
+  app.add_exit_hook([&stores] { stores.save_all(); });
 
   // A termination signal ends the program the way closing the last window does.
   app.on_termination_signal([&windows] { windows.destroy_all(); });
