@@ -44,6 +44,9 @@ void Store::reload() {
   cache_ = read_store_file(path_);
 }
 
+// Never written in place: truncating the file and then writing it would leave a user who loses
+// power in between with an empty or half-written preferences file, so the new text goes to a
+// temporary file that replaces the old one only once it is complete on disk.
 std::expected<void, std::string> Store::save() {
   pending_save_.reset();
   return replace_file_durably(path_, serialize_store(cache_));
