@@ -1,0 +1,4 @@
+// Onboarding: the first-run choice of break types.
+export { OnboardingProvider } from './OnboardingProvider';
+export { useOnboarding } from './useOnboarding';
+export type { OnboardingContextValue } from './OnboardingContext';
