@@ -1,0 +1,64 @@
+import { act, render, renderHook, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { AnimatedTitle } from './AnimatedTitle';
+import { useTypewriter } from './useTypewriter';
+
+const advance = (ms: number) => act(() => vi.advanceTimersByTime(ms));
+
+/** Lets `ms` pass and checks that the text changes to `next` at its very end and not a millisecond earlier. */
+function expectStep(read: () => string, ms: number, next: string) {
+  const before = read();
+  advance(ms - 1);
+  expect(read()).toBe(before);
+  advance(1);
+  expect(read()).toBe(next);
+}
+
+describe('AnimatedTitle', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('types "Stillwander" in 11 steps of 80 ms, holds it 5 s, erases it in 40 ms steps and goes on with "Better posture"', () => {
+    render(<AnimatedTitle />);
+    const title = () => screen.getByRole('heading', { level: 1 }).textContent ?? '';
+    expect(title()).toBe('');
+
+    const word = 'Stillwander';
+    for (let length = 1; length <= word.length; length++) expectStep(title, 80, word.slice(0, length));
+    expectStep(title, 5000, word.slice(0, -1));
+    for (let length = word.length - 2; length >= 0; length--) expectStep(title, 40, word.slice(0, length));
+
+    const next = 'Better posture';
+    for (let length = 1; length <= next.length; length++) expectStep(title, 80, next.slice(0, length));
+    advance(4999);
+    expect(title()).toBe(next);
+  });
+});
+
+describe('useTypewriter', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('starts again with the first word after the last, without end', () => {
+    const { result } = renderHook(() => useTypewriter(['ab', 'c'], { typeMs: 10, holdMs: 100, eraseMs: 5 }));
+    const changes: Array<[number, string]> = [];
+    for (let time = 1; time <= 520; time++) {
+      const before = result.current;
+      advance(1);
+      if (result.current !== before) changes.push([time, result.current]);
+    }
+    expect(changes).toEqual([
+      [10, 'a'], [20, 'ab'], [120, 'a'], [125, ''],
+      [135, 'c'], [235, ''],
+      [245, 'a'], [255, 'ab'], [355, 'a'], [360, ''],
+      [370, 'c'], [470, ''],
+      [480, 'a'], [490, 'ab'],
+    ]);
+  });
+
+  it('leaves no timer behind when it goes away', () => {
+    const { unmount } = renderHook(() => useTypewriter(['ab'], { typeMs: 10, holdMs: 100, eraseMs: 5 }));
+    unmount();
+    expect(vi.getTimerCount()).toBe(0);
+  });
+});

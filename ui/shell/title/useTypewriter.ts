@@ -1,0 +1,20 @@
+import { useEffect, useState } from 'react';
+import { TYPEWRITER_START, typewriterDelay, typewriterStep, typewriterText, type TypewriterTiming } from './typewriter';
+
+/**
+ * Types the words one after another without end, one timer per step: each character typed after
+ * `typeMs`, a complete word held for `holdMs`, then erased a character per `eraseMs`.
+ * Answers the text to show now.
+ */
+export function useTypewriter(words: readonly string[], { typeMs, holdMs, eraseMs }: TypewriterTiming): string {
+  const [state, setState] = useState(TYPEWRITER_START);
+
+  useEffect(() => {
+    if (words.length === 0) return;
+    const delay = typewriterDelay(state, words, { typeMs, holdMs, eraseMs });
+    const timer = setTimeout(() => setState((current) => typewriterStep(current, words)), delay);
+    return () => clearTimeout(timer);
+  }, [state, words, typeMs, holdMs, eraseMs]);
+
+  return typewriterText(state, words);
+}
