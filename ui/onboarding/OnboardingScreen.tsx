@@ -76,7 +76,7 @@ export function OnboardingScreen() {
             'disabled:pointer-events-auto disabled:opacity-100',
             canContinue
               ? 'cursor-pointer bg-blue-600 text-white shadow-md shadow-blue-600/20 hover:bg-blue-500 focus-visible:ring-blue-500/40'
-              : 'cursor-not-allowed bg-slate-200 text-slate-400 shadow-none hover:bg-slate-200 dark:bg-slate-800 dark:text-slate-500 dark:hover:bg-slate-800',
+              : 'cursor-not-allowed bg-neutral-200 text-neutral-400 shadow-none hover:bg-neutral-200 dark:bg-neutral-800 dark:text-neutral-500 dark:hover:bg-neutral-800',
           )}
         >
           Continue
