@@ -1,0 +1,97 @@
+// Debian's Chromium driven by playwright-core: one browser per test file, a fresh context (empty
+// local storage, its own viewport and colour-scheme preference) per test.
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, inject } from 'vitest';
+
+const artifactsDir = fileURLToPath(new URL('../../../artifacts', import.meta.url));
+
+export const wide = { width: 1280, height: 800 } as const;
+/** Below the 768 px at which the sidebar becomes a sheet. */
+export const narrow = { width: 700, height: 800 } as const;
+
+export interface PageOptions {
+  viewport?: { width: number; height: number };
+  colorScheme?: 'light' | 'dark';
+  /** Local-storage items present before the first page load, as a returning user has them. */
+  localStorage?: Record<string, string>;
+}
+
+export interface BrowserHarness {
+  /** A new page in a new context; `path` is loaded and the context is closed after the test. */
+  open(path: string, options?: PageOptions): Promise<Page>;
+  url(path: string): string;
+}
+
+/** Registers the browser's lifetime with the current test file's hooks. */
+export function useBrowser(): BrowserHarness {
+  const baseUrl = inject('baseUrl');
+  let browser: Browser | undefined;
+  const contexts: BrowserContext[] = [];
+  const uncaught: string[] = [];
+
+  beforeAll(async () => {
+    browser = await chromium.launch({
+      executablePath: '/usr/bin/chromium',
+      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+  });
+  // An exception that nothing in the page caught fails the test that caused it.
+  afterEach(async () => {
+    await Promise.all(contexts.splice(0).map((context) => context.close()));
+    const errors = uncaught.splice(0);
+    if (errors.length) throw new Error(`uncaught errors in the page:\n${errors.join('\n')}`);
+  });
+  afterAll(async () => {
+    await browser?.close();
+  });
+
+  return {
+    url: (path) => `${baseUrl}${path}`,
+    async open(path, options = {}) {
+      if (!browser) throw new Error('the browser is not running (useBrowser() must be called in a describe block)');
+      const contextOptions: BrowserContextOptions = {
+        viewport: options.viewport ?? wide,
+        colorScheme: options.colorScheme ?? 'light',
+      };
+      if (options.localStorage) {
+        contextOptions.storageState = {
+          cookies: [],
+          origins: [{ origin: baseUrl, localStorage: Object.entries(options.localStorage).map(([name, value]) => ({ name, value })) }],
+        };
+      }
+      const context = await browser.newContext(contextOptions);
+      contexts.push(context);
+      // A page that answers at all answers within seconds; failing sooner keeps a broken run short.
+      context.setDefaultTimeout(10_000);
+      const page = await context.newPage();
+      page.on('pageerror', (error) => uncaught.push(error.stack ?? String(error)));
+      await page.goto(`${baseUrl}${path}`);
+      return page;
+    },
+  };
+}
+
+/** The local-storage item `key` of the page's origin, parsed as JSON (undefined when absent). */
+export async function storedJson(page: Page, key: string): Promise<unknown> {
+  const text = await page.evaluate((name) => window.localStorage.getItem(name), key);
+  return text === null ? undefined : JSON.parse(text);
+}
+
+export async function storedText(page: Page, key: string): Promise<string | null> {
+  return page.evaluate((name) => window.localStorage.getItem(name), key);
+}
+
+/** Path of the page's location, e.g. "/onboarding". */
+export function pathOf(page: Page): string {
+  return new URL(page.url()).pathname;
+}
+
+/** Saves a PNG of the page to artifacts/browser-<name>.png for a person to look at. */
+export async function saveScreenshot(page: Page, name: string): Promise<void> {
+  mkdirSync(artifactsDir, { recursive: true });
+  await page.screenshot({ path: join(artifactsDir, `browser-${name}.png`) });
+}
