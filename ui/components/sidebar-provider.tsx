@@ -4,7 +4,7 @@ import { TooltipProvider } from './tooltip';
 import { useIsMobile } from './useIsMobile';
 
 const SIDEBAR_WIDTH = '16rem';
-const SIDEBAR_WIDTH_MOBILE = '18rem';
+export const SIDEBAR_WIDTH_MOBILE = '18rem';
 const TOGGLE_SHORTCUT_KEY = 'b';
 
 export interface SidebarContextValue {
@@ -67,7 +67,7 @@ export function SidebarProvider({ defaultOpen = false, className, style, childre
       <TooltipProvider delayDuration={0}>
         <div
           data-slot="sidebar-wrapper"
-          style={{ '--sidebar-width': SIDEBAR_WIDTH, '--sidebar-width-mobile': SIDEBAR_WIDTH_MOBILE, ...style } as CSSProperties}
+          style={{ '--sidebar-width': SIDEBAR_WIDTH, ...style } as CSSProperties}
           className={cn('group/sidebar-wrapper flex min-h-svh w-full', className)}
           {...props}
         >

@@ -1,10 +1,10 @@
-import type { ComponentProps } from 'react';
+import type { ComponentProps, CSSProperties } from 'react';
 import { Slot } from 'radix-ui';
 import { PanelLeftIcon } from 'lucide-react';
 import { Button } from './button';
 import { cn } from './cn';
 import { Sheet, SheetContent, SheetDescription, SheetHeader, SheetTitle } from './sheet';
-import { useSidebar } from './sidebar-provider';
+import { SIDEBAR_WIDTH_MOBILE, useSidebar } from './sidebar-provider';
 
 export { SidebarProvider, useSidebar, type SidebarContextValue, type SidebarProviderProps } from './sidebar-provider';
 
@@ -24,7 +24,9 @@ export function Sidebar({ className, children, ...props }: ComponentProps<'div'>
           side="left"
           data-slot="sidebar"
           data-mobile="true"
-          className="w-(--sidebar-width-mobile) bg-sidebar p-0 text-sidebar-foreground sm:max-w-(--sidebar-width-mobile)"
+          // The sheet is drawn in a portal, outside the provider's frame that sets the width.
+          style={{ '--sidebar-width': SIDEBAR_WIDTH_MOBILE } as CSSProperties}
+          className="w-(--sidebar-width) bg-sidebar p-0 text-sidebar-foreground sm:max-w-(--sidebar-width)"
         >
           <SheetHeader className="sr-only">
             <SheetTitle>Sidebar</SheetTitle>
