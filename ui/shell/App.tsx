@@ -1,23 +1,23 @@
-import { SettingsProvider, useSettings } from '../settings';
-import { CountdownPanel } from '../timer/CountdownPanel';
+import { BrowserRouter } from 'react-router';
+import { AppProviders } from './AppProviders';
+import { AppRoutes } from './AppRoutes';
+import { Toaster } from './Toaster';
 
-/** The window's content: for now one focus countdown, as long as the stored focus length. */
-export function App() {
+/** Everything inside the router: the providers, and within them the routed views beside the message area. */
+export function AppShell() {
   return (
-    <SettingsProvider>
-      <main className="flex min-h-full flex-col items-center justify-center gap-8 p-6">
-        <header className="flex items-center gap-3">
-          <img src="/icon.png" alt="" className="size-9 rounded-lg" />
-          <span className="text-lg font-semibold tracking-tight">Stillwander</span>
-        </header>
-        <FocusCountdown />
-      </main>
-    </SettingsProvider>
+    <AppProviders>
+      <AppRoutes />
+      <Toaster />
+    </AppProviders>
   );
 }
 
-/** Shows the default length while the settings load, then restarts from the stored one. */
-function FocusCountdown() {
-  const { settings } = useSettings();
-  return <CountdownPanel initialTime={settings.focusDuration} />;
+/** The application as the window shows it, routed by the window's location. */
+export function App() {
+  return (
+    <BrowserRouter>
+      <AppShell />
+    </BrowserRouter>
+  );
 }

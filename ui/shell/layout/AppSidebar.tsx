@@ -1,0 +1,52 @@
+import { Link, useLocation } from 'react-router';
+import {
+  Sidebar,
+  SidebarContent,
+  SidebarFooter,
+  SidebarGroup,
+  SidebarGroupContent,
+  SidebarHeader,
+  SidebarMenu,
+  SidebarMenuButton,
+  SidebarMenuItem,
+  SidebarRail,
+} from '../../components/sidebar';
+import { NAVIGATION } from './navigation';
+
+/** The sidebar of the main layout: the product name, the views, and a word about what comes. */
+export function AppSidebar() {
+  const { pathname } = useLocation();
+  return (
+    <Sidebar>
+      <SidebarHeader className="h-16 justify-center border-b border-sidebar-border">
+        <h2 className="px-2 text-xl font-semibold tracking-tight">Stillwander</h2>
+      </SidebarHeader>
+      <SidebarContent>
+        {/* The group's name is for assistive technology only. */}
+        <SidebarGroup role="navigation" aria-label={NAVIGATION.title}>
+          <SidebarGroupContent>
+            <SidebarMenu>
+              {NAVIGATION.entries.map(({ title, path, icon: Icon }) => {
+                const isActive = pathname === path;
+                return (
+                  <SidebarMenuItem key={path}>
+                    <SidebarMenuButton asChild isActive={isActive}>
+                      <Link to={path} aria-current={isActive ? 'page' : undefined}>
+                        <Icon aria-hidden />
+                        <span>{title}</span>
+                      </Link>
+                    </SidebarMenuButton>
+                  </SidebarMenuItem>
+                );
+              })}
+            </SidebarMenu>
+          </SidebarGroupContent>
+        </SidebarGroup>
+      </SidebarContent>
+      <SidebarFooter>
+        <p className="text-center text-xs text-muted-foreground italic">More features coming soon! 🔥</p>
+      </SidebarFooter>
+      <SidebarRail />
+    </Sidebar>
+  );
+}

@@ -1,0 +1,16 @@
+import { Settings, Timer, type LucideIcon } from 'lucide-react';
+
+export interface NavigationEntry {
+  title: string;
+  path: string;
+  icon: LucideIcon;
+}
+
+/** The views the sidebar offers, in order. */
+export const NAVIGATION = {
+  title: 'Navigation',
+  entries: [
+    { title: 'Timer', path: '/', icon: Timer },
+    { title: 'Settings', path: '/settings', icon: Settings },
+  ],
+} as const satisfies { title: string; entries: readonly NavigationEntry[] };
