@@ -1,4 +1,4 @@
-import { onTestFinished, vi } from 'vitest';
+import { onTestFinished } from 'vitest';
 
 /** A window as media queries see it: its inner width and the system's colour-scheme preference. */
 export interface WindowMedia {
@@ -67,18 +67,21 @@ class FakeMediaQueryList extends EventTarget {
 export function installFakeWindowMedia({ width = 1280, prefersDark = false }: Partial<WindowMedia> = {}): FakeWindowMedia {
   const state: WindowMedia = { width, prefersDark };
   const lists: FakeMediaQueryList[] = [];
-  const originalWidth = window.innerWidth;
   const notify = () => lists.forEach((list) => list.notifyIfChanged());
+  const replaced = (['matchMedia', 'innerWidth'] as const).map((name) => [name, Object.getOwnPropertyDescriptor(window, name)] as const);
 
-  vi.stubGlobal('matchMedia', (query: string) => {
+  const matchMedia = (query: string) => {
     const list = new FakeMediaQueryList(query, state);
     lists.push(list);
     return list;
-  });
+  };
+  Object.defineProperty(window, 'matchMedia', { configurable: true, writable: true, value: matchMedia });
   Object.defineProperty(window, 'innerWidth', { configurable: true, writable: true, value: width });
   onTestFinished(() => {
-    vi.unstubAllGlobals();
-    Object.defineProperty(window, 'innerWidth', { configurable: true, writable: true, value: originalWidth });
+    for (const [name, descriptor] of replaced) {
+      if (descriptor) Object.defineProperty(window, name, descriptor);
+      else delete (window as unknown as Record<string, unknown>)[name];
+    }
   });
 
   return {
