@@ -14,6 +14,8 @@ DEBIAN_PACKAGES=(
   nodejs npm chromium
   # host tests: virtual display, private D-Bus, driver, window tools, screenshots, signing
   xvfb xauth x11-utils xdotool imagemagick dbus libglib2.0-bin webkit2gtk-driver minisign
+  # the emoji of the UI (break types, sidebar footer) in both the web view and Chromium
+  fonts-noto-color-emoji
 )
 
 missing_packages() {
