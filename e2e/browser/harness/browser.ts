@@ -90,8 +90,16 @@ export function pathOf(page: Page): string {
   return new URL(page.url()).pathname;
 }
 
-/** Saves a PNG of the page to artifacts/browser-<name>.png for a person to look at. */
+/**
+ * Saves a PNG of the page to artifacts/browser-<name>.png for a person to look at, once running
+ * transitions and animations have ended (at most 2 s, for any that never end), so the picture
+ * shows the settled state rather than a frame of a fade.
+ */
 export async function saveScreenshot(page: Page, name: string): Promise<void> {
+  await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'), null, { timeout: 2_000 })
+    .catch(() => undefined);
+  // Script-driven motion (typed title, springs) does not show up as an animation.
+  await page.waitForTimeout(250);
   mkdirSync(artifactsDir, { recursive: true });
   await page.screenshot({ path: join(artifactsDir, `browser-${name}.png`) });
 }

@@ -16,6 +16,14 @@ export const sidebarToggle = (page: Page) => header(page).getByRole('button', { 
 export const themeButton = (page: Page) => header(page).getByRole('button').last();
 export const isDark = (page: Page) => page.evaluate(() => document.documentElement.classList.contains('dark'));
 
+/** Which icon the theme button shows: a sun while dark, a moon while light. */
+export async function themeIcon(page: Page): Promise<'sun' | 'moon' | undefined> {
+  const button = themeButton(page);
+  if (await button.locator('svg.lucide-sun').count()) return 'sun';
+  if (await button.locator('svg.lucide-moon').count()) return 'moon';
+  return undefined;
+}
+
 /** The "Timer" entry of the sidebar drawn on wide windows (not the one inside the sheet). */
 export const wideSidebarTimerLink = (page: Page) => page.getByRole('link', { name: 'Timer' }).first();
 export const sidebarSheet = (page: Page) => page.getByRole('dialog', { name: 'Sidebar' });
