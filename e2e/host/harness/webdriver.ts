@@ -76,6 +76,16 @@ export class WebDriverSession {
     return (await request(this.base, 'GET', `/element/${element}/text`)) as string;
   }
 
+  /** A real click in the middle of the element (after scrolling it into view): a user gesture. */
+  async click(element: string): Promise<void> {
+    await request(this.base, 'POST', `/element/${element}/click`, {});
+  }
+
+  /** The address of the page now shown. */
+  async url(): Promise<string> {
+    return (await request(this.base, 'GET', '/url')) as string;
+  }
+
   async delete(): Promise<void> {
     await request(this.base, 'DELETE', '');
   }

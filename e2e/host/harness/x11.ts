@@ -48,3 +48,14 @@ export async function screenshot(env: NodeJS.ProcessEnv, name: string, windowId 
 export async function distinctColours(path: string): Promise<number> {
   return Number(await run('convert', [path, '-format', '%k', 'info:']));
 }
+
+/**
+ * Screenshots the window until the page in it is drawn (text and shapes give at least
+ * `minColours` colours; a page still fading in from nothing has a handful), and answers the path.
+ */
+export async function screenshotWhenDrawn(env: NodeJS.ProcessEnv, name: string, windowId: string, minColours = 64): Promise<string> {
+  return waitFor(`the window to be drawn for ${name}.png`, async () => {
+    const path = await screenshot(env, name, windowId);
+    return (await distinctColours(path)) >= minColours ? path : undefined;
+  }, 20_000, 250);
+}
