@@ -17,6 +17,8 @@ export interface PageOptions {
   colorScheme?: 'light' | 'dark';
   /** Local-storage items present before the first page load, as a returning user has them. */
   localStorage?: Record<string, string>;
+  /** Runs in the page before any of its own scripts, on every load. */
+  initScript?: () => void;
 }
 
 export interface BrowserHarness {
@@ -69,6 +71,7 @@ export function useBrowser(): BrowserHarness {
       context.setDefaultTimeout(10_000);
       const page = await context.newPage();
       page.on('pageerror', (error) => uncaught.push(error.stack ?? String(error)));
+      if (options.initScript) await page.addInitScript(options.initScript);
       await page.goto(`${baseUrl}${path}`);
       return page;
     },
