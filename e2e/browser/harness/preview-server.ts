@@ -48,7 +48,10 @@ export default async function setup(project: TestProject): Promise<() => Promise
   const port = await freePort();
   const baseUrl = `http://127.0.0.1:${port}`;
   // Its own process group, so that stopping it also stops the node process that npx starts.
-  const server = spawn('npx', ['vite', 'preview', '--host', '127.0.0.1', '--port', String(port), '--strictPort'], {
+  // Vite allows one preview per project unless told otherwise; on a port of its own this one
+  // disturbs nobody, so a run beside `./run --browser` (or another run) still works.
+  const args = ['vite', 'preview', '--host', '127.0.0.1', '--port', String(port), '--strictPort', '--bypass-lock'];
+  const server = spawn('npx', args, {
     cwd: repo,
     detached: true,
     stdio: ['ignore', 'pipe', 'pipe'],
