@@ -42,7 +42,7 @@ describe('the sidebar', () => {
     await expect.poll(() => sidebarPlacement(page)).toBe('closed');
   });
 
-  it('choosing "Settings" moves to /settings, "Timer" back to /', async () => {
+  it('choosing "Settings" moves to /settings, "Timer" back to /, each as a new history entry', async () => {
     const page = await openMainLayout(wide);
     await page.keyboard.press('Control+b');
     await expect.poll(() => sidebarPlacement(page)).toBe('open');
@@ -52,6 +52,8 @@ describe('the sidebar', () => {
     await page.getByRole('link', { name: 'Timer' }).click();
     await page.waitForURL((url) => url.pathname === '/');
     await page.getByText('25:00').first().waitFor();
+    await page.goBack();
+    await page.waitForURL((url) => url.pathname === '/settings');
   });
 
   it('on a 700 px window, Ctrl+B opens the "Sidebar" sheet and Escape closes it', async () => {
