@@ -53,6 +53,8 @@ export function Sidebar({ className, children, ...props }: ComponentProps<'div'>
       />
       <div
         data-slot="sidebar-container"
+        // Slid out past the edge, its links must not take the keyboard focus where nobody sees it.
+        inert={state === 'collapsed'}
         className="fixed inset-y-0 left-0 z-10 hidden h-svh w-(--sidebar-width) border-r border-sidebar-border transition-[left] duration-200 ease-linear group-data-[collapsible=offcanvas]:left-[calc(var(--sidebar-width)*-1)] md:flex"
       >
         <div data-slot="sidebar-inner" className={cn('flex h-full w-full flex-col bg-sidebar', className)} {...props}>

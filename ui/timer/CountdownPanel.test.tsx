@@ -20,7 +20,7 @@ describe('CountdownPanel', () => {
     expect(screen.getByRole('button', { name: 'Start' })).toBeDisabled();
     act(() => vi.advanceTimersByTime(65_000));
     expect(timer).toHaveTextContent('23:55');
-    expect(screen.getByRole('progressbar')).toHaveAttribute('aria-valuenow', '4');
+    expect(Number(screen.getByRole('progressbar').getAttribute('aria-valuenow'))).toBeCloseTo((65 / 1500) * 100, 5);
 
     fireEvent.click(screen.getByRole('button', { name: 'Pause' }));
     act(() => vi.advanceTimersByTime(10_000));
