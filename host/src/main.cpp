@@ -79,12 +79,11 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   app.on_termination_signal([&windows] { windows.destroy_all(); });
 
   const config::WindowConfig& main_config = config::kMainWindow;
-  WebWindow& main_window = windows.open(main_config, context.default_icon, {engine, dispatcher, events});
+  windows.open(main_config, context.default_icon, {engine, dispatcher, events});
   engine.set_automation_view([&windows, label = main_config.label]() -> WebKitWebView* {
     const WebWindow* window = windows.find(label);
     return window ? window->view() : nullptr;
   });
-  main_window.load(main_config.url);
 
   app.run();  // until the last window is destroyed; then the exit hooks
   return 0;

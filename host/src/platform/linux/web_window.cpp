@@ -1,5 +1,6 @@
 #include "platform/linux/web_window.hpp"
 
+#include <string>
 #include <utility>
 
 #include "platform/linux/bridge_scripts.hpp"
@@ -65,6 +66,10 @@ WebWindow::WebWindow(const config::WindowConfig& config, const RgbaImage& icon, 
 
   gtk_container_add(GTK_CONTAINER(window_.get()), GTK_WIDGET(view_.get()));
   gtk_widget_show(GTK_WIDGET(view_.get()));
+  // The first load starts the web process, which takes well over a tenth of a second to come
+  // up; asking for the page before the window is realized and shown lets the two overlap.
+  const std::string url = start_url(config.url);
+  webkit_web_view_load_uri(view_.get(), url.c_str());
   if (config.visible) gtk_window_present(window_.get());
 }
 
@@ -75,11 +80,6 @@ WebWindow::~WebWindow() {
     forget_view();
     gtk_widget_destroy(GTK_WIDGET(window_.get()));
   }
-}
-
-void WebWindow::load(std::string_view page) {
-  const std::string url = start_url(page);
-  webkit_web_view_load_uri(view_.get(), url.c_str());
 }
 
 void WebWindow::destroy_soon() {

@@ -28,8 +28,9 @@ struct WindowServices {
 };
 
 // One top-level window holding a web view with the bridge installed, made from its
-// configuration. A close request goes to the page when it listens for
-// "window://close-requested" (the page then decides); otherwise the window is destroyed.
+// configuration and showing the configuration's page. A close request goes to the page when it
+// listens for "window://close-requested" (the page then decides); otherwise the window is
+// destroyed.
 class WebWindow {
  public:
   // `on_destroyed` runs once when GTK destroys the window, for whatever reason.
@@ -44,7 +45,6 @@ class WebWindow {
   GtkWindow* gtk_window() const { return window_.get(); }
   WebKitWebView* view() const { return view_.get(); }
 
-  void load(std::string_view page);
   // Destroys the window once the current callback is over, so that the bridge call that asked
   // for it still gets its answer.
   void destroy_soon();
