@@ -70,6 +70,15 @@ TEST(AssetCatalog, ResolvesRequestPaths) {
   }
 }
 
+TEST(AssetCatalog, ListsTheKeyOfEveryFileInByteOrder) {
+  const AssetCatalog catalog(ui_build().files());
+  const std::vector<std::string_view> expected{"/a b.txt",   "/assets/x.js", "/both.html", "/both/index.html",
+                                               "/docs/index.html", "/index.html", "/notification-worker.js",
+                                               "/page.html"};
+  EXPECT_EQ(catalog.paths(), expected);
+  EXPECT_TRUE(AssetCatalog({}).paths().empty());
+}
+
 TEST(AssetCatalog, WithoutAPageSkeletonUnknownPathsFail) {
   const EmbeddedFixture only_script{{"/app.js", "1"}};
   const AssetCatalog catalog(only_script.files());

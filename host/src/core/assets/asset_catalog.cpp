@@ -95,6 +95,13 @@ AssetCatalog::AssetCatalog(std::span<const EmbeddedFile> files) {
   for (const auto& file : files) by_path_.emplace(std::string(file.path), &file);
 }
 
+std::vector<std::string_view> AssetCatalog::paths() const {
+  std::vector<std::string_view> paths;
+  paths.reserve(by_path_.size());
+  for (const auto& [path, file] : by_path_) paths.push_back(path);
+  return paths;
+}
+
 // The rules serve the page skeleton for every path without a file of its own, so a reload of a
 // routed view ("/settings") lands on the page and its router restores the view. Lookup is by
 // exact key only: ".." or "//" in a request means nothing beyond a missing key.

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/assets/embedded_files.hpp"
 
@@ -24,6 +25,8 @@ class AssetCatalog {
 
   // Whether a file is stored under exactly this key.
   bool has(std::string_view path) const { return by_path_.contains(path); }
+  // The key of every stored file, in byte order.
+  std::vector<std::string_view> paths() const;
   // The file that answers a request path (the URI's path, still percent-encoded), or nullptr.
   const EmbeddedFile* resolve(std::string_view request_path) const;
   // resolve + decompress + media type; the failure text says why nothing is served.

@@ -2,12 +2,13 @@
 
 #include <gio/gio.h>
 
+#include <memory>
 #include <string>
-#include <utility>
 
 #include "core/config/config.hpp"
 #include "platform/linux/callback_guard.hpp"
 #include "platform/linux/glib_ptr.hpp"
+#include "platform/linux/served_files.hpp"
 
 namespace stillwander::platform {
 namespace {
@@ -17,18 +18,10 @@ void fail_request(WebKitURISchemeRequest* request, GIOErrorEnum code, const std:
   webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
-// The body lives in a heap string until the stream reading it is done with it.
-GBytesPtr bytes_from(std::string body) {
-  auto* owned = new std::string(std::move(body));
-  return GBytesPtr(g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                              [](gpointer data) { delete static_cast<std::string*>(data); },
-                                              owned));
-}
-
-void respond(WebKitURISchemeRequest* request, ServedFile file) {
-  const auto size = static_cast<gint64>(file.body.size());
-  GBytesPtr body = bytes_from(std::move(file.body));
-  auto stream = GObjectRef<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(body.get()));
+// The stream holds its own reference to the file's bytes: nothing is copied.
+void respond(WebKitURISchemeRequest* request, const ServedFiles::File& file) {
+  const auto size = static_cast<gint64>(g_bytes_get_size(file.body.get()));
+  auto stream = GObjectRef<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(file.body.get()));
   auto response = GObjectRef<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
   webkit_uri_scheme_response_set_content_type(response.get(), file.media_type.c_str());
@@ -42,7 +35,7 @@ bool is_our_host(WebKitURISchemeRequest* request) {
 }
 
 void on_request(WebKitURISchemeRequest* request, gpointer data) noexcept {
-  const auto& catalog = *static_cast<const AssetCatalog*>(data);
+  auto& files = *static_cast<ServedFiles*>(data);
   // Everything that can throw happens before the request is finished, so a failure here still
   // finishes it (with an error) instead of leaving the page waiting.
   const bool finished = guarded("serving an embedded file", false, [&] {
@@ -51,12 +44,12 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) noexcept {
       return true;
     }
     const char* path = webkit_uri_scheme_request_get_path(request);
-    auto served = catalog.serve(path ? path : "/");
+    const auto served = files.serve(path ? path : "/");
     if (!served) {
       fail_request(request, G_IO_ERROR_NOT_FOUND, served.error());
       return true;
     }
-    respond(request, std::move(*served));
+    respond(request, **served);
     return true;
   });
   if (!finished) fail_request(request, G_IO_ERROR_FAILED, "the file could not be served");
@@ -66,8 +59,10 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) noexcept {
 
 void register_asset_scheme(WebKitWebContext* context, const AssetCatalog& catalog) {
   const std::string scheme(config::kScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_request,
-                                         const_cast<AssetCatalog*>(&catalog), nullptr);
+  // The context owns the served files and drops them with itself.
+  auto files = std::make_unique<ServedFiles>(catalog);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_request, files.release(),
+                                         [](gpointer files) { delete static_cast<ServedFiles*>(files); });
 }
 
 }  // namespace stillwander::platform
