@@ -72,9 +72,9 @@ TEST(AssetCatalog, ResolvesRequestPaths) {
 
 TEST(AssetCatalog, ListsTheKeyOfEveryFileInByteOrder) {
   const AssetCatalog catalog(ui_build().files());
-  const std::vector<std::string_view> expected{"/a b.txt",   "/assets/x.js", "/both.html", "/both/index.html",
-                                               "/docs/index.html", "/index.html", "/notification-worker.js",
-                                               "/page.html"};
+  const std::vector<std::string_view> expected{"/a b.txt",         "/assets/x.js", "/both.html",
+                                               "/both/index.html", "/docs/index.html", "/index.html",
+                                               "/notification-worker.js", "/page.html"};
   EXPECT_EQ(catalog.paths(), expected);
   EXPECT_TRUE(AssetCatalog({}).paths().empty());
 }
