@@ -22,10 +22,17 @@ bool is_dark_theme_name(std::string_view name) { return name.ends_with("-dark") 
 void set_app_theme(GtkWidget* widget, std::optional<Theme> theme) {
   GtkSettings* settings = settings_of(widget);
   if (!settings) return;
-  if (theme)
-    g_object_set(settings, kPreferDark, *theme == Theme::dark ? TRUE : FALSE, nullptr);
-  else
+  if (!theme) {
     gtk_settings_reset_property(settings, kPreferDark);
+    return;
+  }
+  // Every write makes GTK reload its whole theme, about 20 ms on this thread while the bridge
+  // calls queued behind it wait, even when the value stays the same. The UI names its theme at
+  // every start, mostly the one already in effect, so an unchanged value is not written again.
+  const gboolean prefer_dark = *theme == Theme::dark ? TRUE : FALSE;
+  gboolean current = FALSE;
+  g_object_get(settings, kPreferDark, &current, nullptr);
+  if (current != prefer_dark) g_object_set(settings, kPreferDark, prefer_dark, nullptr);
 }
 
 Theme current_theme(GtkWidget* widget) {
