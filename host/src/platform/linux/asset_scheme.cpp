@@ -18,7 +18,7 @@ void fail_request(WebKitURISchemeRequest* request, GIOErrorEnum code, const std:
   webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
-// The stream holds its own reference to the file's bytes: nothing is copied.
+// The stream takes its own reference to the bytes: nothing is copied.
 void respond(WebKitURISchemeRequest* request, const ServedFiles::File& file) {
   const auto size = static_cast<gint64>(g_bytes_get_size(file.body.get()));
   auto stream = GObjectRef<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(file.body.get()));
@@ -49,7 +49,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) noexcept {
       fail_request(request, G_IO_ERROR_NOT_FOUND, served.error());
       return true;
     }
-    respond(request, **served);
+    respond(request, *served);
     return true;
   });
   if (!finished) fail_request(request, G_IO_ERROR_FAILED, "the file could not be served");

@@ -17,8 +17,8 @@ GBytesPtr bytes_from(std::string body) {
 
 }  // namespace
 
-ServedFiles::ServedFiles(const AssetCatalog& catalog)
-    : catalog_(catalog), not_yet_decompressed_(catalog.paths()) {
+ServedFiles::ServedFiles(const AssetCatalog& catalog) : catalog_(catalog) {
+  for (const std::string_view path : catalog.paths()) not_yet_decompressed_.insert(catalog.resolve(path));
   if (!not_yet_decompressed_.empty()) idle_source_ = g_idle_add(decompress_next, this);
 }
 
@@ -26,25 +26,26 @@ ServedFiles::~ServedFiles() {
   if (idle_source_) g_source_remove(idle_source_);
 }
 
-std::expected<const ServedFiles::File*, std::string> ServedFiles::serve(std::string_view request_path) {
+std::expected<ServedFiles::File, std::string> ServedFiles::serve(std::string_view request_path) {
   const EmbeddedFile* file = catalog_.resolve(request_path);
-  if (file) {
-    if (const auto found = decompressed_.find(file); found != decompressed_.end()) return &found->second;
-  }
-  // The catalog resolves, decompresses and names the failure (no such file, a damaged stream).
+  if (auto ready = ready_.extract(file)) return std::move(ready.mapped());
+  not_yet_decompressed_.erase(file);
+  return decompress(request_path);
+}
+
+// The catalog resolves, decompresses and names the failure (no such file, a damaged stream).
+std::expected<ServedFiles::File, std::string> ServedFiles::decompress(std::string_view request_path) const {
   auto served = catalog_.serve(request_path);
   if (!served) return std::unexpected(std::move(served.error()));
-  File decompressed{bytes_from(std::move(served->body)), std::move(served->media_type)};
-  return &decompressed_.insert_or_assign(file, std::move(decompressed)).first->second;
+  return File{bytes_from(std::move(served->body)), std::move(served->media_type)};
 }
 
 gboolean ServedFiles::decompress_next(gpointer self) noexcept {
   auto* files = static_cast<ServedFiles*>(self);
   guarded("decompressing an embedded file", [&] {
-    const std::string_view path = files->not_yet_decompressed_.back();
-    files->not_yet_decompressed_.pop_back();
-    // A damaged file fails again, with its reason, when a page asks for it.
-    (void)files->serve(path);
+    const EmbeddedFile* file = files->not_yet_decompressed_.extract(files->not_yet_decompressed_.begin()).value();
+    // A damaged file is left to fail again, with its reason, when a page asks for it.
+    if (auto decompressed = files->decompress(file->path)) files->ready_.emplace(file, std::move(*decompressed));
   });
   if (!files->not_yet_decompressed_.empty()) return G_SOURCE_CONTINUE;
   files->idle_source_ = 0;

@@ -4,22 +4,23 @@
 
 #include <expected>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/assets/asset_catalog.hpp"
 #include "platform/linux/glib_ptr.hpp"
 
 namespace stillwander::platform {
 
-// The embedded files as the scheme hands them out. Each file is decompressed once; every
-// response for it then reads the same bytes.
+// The embedded files as the scheme hands them out, decompressed.
 //
-// The first page load waits about a tenth of a second for its web process to start, and this
-// process has nothing else to do meanwhile. So the files are decompressed then, one per idle
-// turn of the main loop, and the page's first requests (the largest is its script) are answered
-// without any work. A request for a file not reached yet simply decompresses it on the spot.
+// The first page load waits well over a tenth of a second for its web process to start, and
+// this process has nothing else to do meanwhile. So the files are decompressed then, one per
+// idle turn of the main loop, and held until they are asked for: the page's first requests (the
+// largest is its script) are answered without any work. A file is let go once it has been
+// served, as before; keeping every file decompressed for a later request (a reload) would cost
+// memory for the whole run. A request for a file not reached yet decompresses it on the spot.
 class ServedFiles {
  public:
   struct File {
@@ -34,15 +35,16 @@ class ServedFiles {
   ServedFiles& operator=(const ServedFiles&) = delete;
 
   // The file that answers a request path (as the catalog resolves it); the failure text says
-  // why nothing is served. The file stays valid for as long as this object.
-  std::expected<const File*, std::string> serve(std::string_view request_path);
+  // why nothing is served.
+  std::expected<File, std::string> serve(std::string_view request_path);
 
  private:
+  std::expected<File, std::string> decompress(std::string_view request_path) const;
   static gboolean decompress_next(gpointer self) noexcept;
 
   const AssetCatalog& catalog_;
-  std::map<const EmbeddedFile*, File> decompressed_;
-  std::vector<std::string_view> not_yet_decompressed_;
+  std::set<const EmbeddedFile*> not_yet_decompressed_;
+  std::map<const EmbeddedFile*, File> ready_;
   guint idle_source_ = 0;
 };
 
