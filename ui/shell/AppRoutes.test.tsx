@@ -52,6 +52,6 @@ describe('AppRoutes', () => {
     await waitFor(() => expect(screen.queryByText('Loading...')).not.toBeInTheDocument());
 
     await waitFor(() => expect(app.location()).toEqual({ pathname: c.lands, navigationType: c.by }));
-    expect(views[c.view]()).toBeInTheDocument();
+    await waitFor(() => expect(views[c.view]()).toBeInTheDocument());
   });
 });

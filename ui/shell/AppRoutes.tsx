@@ -1,7 +1,16 @@
+import { lazy, Suspense } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
-import { OnboardingScreen, useOnboarding } from '../onboarding';
+import { useOnboarding } from '../onboarding';
 import { MainLayout } from './layout/MainLayout';
 import { SettingsPlaceholder, TimerPlaceholder } from './viewPlaceholders';
+
+// Shown once in a user's life, and the only view with enter animations so far: it loads on
+// demand, so every later start parses less script before the first paint.
+const OnboardingScreen = lazy(() =>
+  import('../onboarding/OnboardingScreen').then(({ OnboardingScreen }) => ({ default: OnboardingScreen })),
+);
+
+const loading = <div className="flex min-h-svh items-center justify-center text-muted-foreground">Loading...</div>;
 
 /**
  * Sends a first-time user to the onboarding screen and everyone else to the main layout, once
@@ -11,15 +20,21 @@ import { SettingsPlaceholder, TimerPlaceholder } from './viewPlaceholders';
 export function AppRoutes() {
   const { isOnboardingCompleted, isLoading } = useOnboarding();
 
-  if (isLoading) {
-    return <div className="flex min-h-svh items-center justify-center text-muted-foreground">Loading...</div>;
-  }
+  if (isLoading) return loading;
 
   return (
     <Routes>
       <Route
         path="/onboarding"
-        element={isOnboardingCompleted ? <Navigate to="/" replace /> : <OnboardingScreen />}
+        element={
+          isOnboardingCompleted ? (
+            <Navigate to="/" replace />
+          ) : (
+            <Suspense fallback={loading}>
+              <OnboardingScreen />
+            </Suspense>
+          )
+        }
       />
       <Route element={isOnboardingCompleted ? <MainLayout /> : <Navigate to="/onboarding" replace />}>
         <Route index element={<TimerPlaceholder />} />
