@@ -45,6 +45,8 @@ export function createScratchHome(): ScratchHome {
       const record = { 'preferences.onboarding': { completed: true } };
       writeFileSync(join(storeDir, 'onboarding.json'), JSON.stringify(record, null, 2));
     },
-    remove: () => rmSync(root, { recursive: true, force: true }),
+    // WebKit's helper processes may still be writing their last files into the home just after
+    // the app has ended; a removal that races them is simply tried again.
+    remove: () => rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }),
   };
 }
