@@ -1,6 +1,6 @@
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useMemo, useState, type ReactNode } from 'react';
 import { PREFERENCES, type BreakType } from '../settings';
-import { usePreferenceStore } from '../storage';
+import { usePreferenceStore, useStartupRead } from '../storage';
 import { OnboardingContext, type OnboardingContextValue } from './OnboardingContext';
 import { isCompletedRecord, settingsForSelection, type OnboardingRecord } from './onboardingRecords';
 
@@ -12,23 +12,16 @@ import { isCompletedRecord, settingsForSelection, type OnboardingRecord } from '
 export function OnboardingProvider({ children }: { children?: ReactNode }) {
   const store = usePreferenceStore();
   const [isOnboardingCompleted, setIsOnboardingCompleted] = useState(false);
-  const [isLoading, setIsLoading] = useState(true);
-  // StrictMode runs mount effects twice; one read is enough.
-  const readStarted = useRef(false);
-
-  useEffect(() => {
-    if (readStarted.current) return;
-    readStarted.current = true;
-    store
-      .get(PREFERENCES.ONBOARDING)
-      .then((stored) => setIsOnboardingCompleted(isCompletedRecord(stored)))
-      .catch((error: unknown) => {
-        // Asking again is the safe side: completing rewrites both records.
-        console.error('Error checking onboarding status:', error);
-        setIsOnboardingCompleted(false);
-      })
-      .finally(() => setIsLoading(false));
-  }, [store]);
+  const isLoading = useStartupRead(
+    store,
+    PREFERENCES.ONBOARDING,
+    (stored) => setIsOnboardingCompleted(isCompletedRecord(stored)),
+    (error) => {
+      // Asking again is the safe side: completing rewrites both records.
+      console.error('Error checking onboarding status:', error);
+      setIsOnboardingCompleted(false);
+    },
+  );
 
   const completeOnboarding = useCallback(
     async (selected: readonly BreakType[]) => {

@@ -1,5 +1,5 @@
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { usePreferenceStore } from '../storage';
+import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
+import { usePreferenceStore, useStartupRead } from '../storage';
 import { mergeStoredSettings } from './mergeStoredSettings';
 import { PREFERENCES } from './preferences';
 import { defaultSettings, type Settings } from './Settings';
@@ -13,22 +13,14 @@ import { SettingsContext, type SettingsContextValue } from './SettingsContext';
 export function SettingsProvider({ children }: { children?: ReactNode }) {
   const store = usePreferenceStore();
   const [settings, setSettings] = useState<Settings>(defaultSettings);
-  // Nothing is written while this is set, so the defaults never replace a record not yet read.
-  const [isLoading, setIsLoading] = useState(true);
-  // StrictMode runs mount effects twice; a second read could land after a change and undo it.
-  const readStarted = useRef(false);
-
-  useEffect(() => {
-    if (readStarted.current) return;
-    readStarted.current = true;
-    // The result replaces the record (merged over the defaults, not over the current record).
-    // The component may go away first; a state update then is simply dropped by React.
-    store
-      .get(PREFERENCES.SETTINGS)
-      .then((stored) => setSettings(mergeStoredSettings(stored)))
-      .catch((error: unknown) => console.error('Failed to load settings:', error))
-      .finally(() => setIsLoading(false));
-  }, [store]);
+  // The read result replaces the record (merged over the defaults, not over the current record).
+  // Nothing is written while it is under way, so the defaults never replace a record not yet read.
+  const isLoading = useStartupRead(
+    store,
+    PREFERENCES.SETTINGS,
+    (stored) => setSettings(mergeStoredSettings(stored)),
+    (error) => console.error('Failed to load settings:', error),
+  );
 
   useEffect(() => {
     if (isLoading) return;

@@ -4,3 +4,4 @@ export { FileStoreBackend, type StoreLocation } from './FileStoreBackend';
 export { LocalStorageBackend } from './LocalStorageBackend';
 export { createPreferenceStore } from './createPreferenceStore';
 export { usePreferenceStore } from './usePreferenceStore';
+export { useStartupRead } from './useStartupRead';
