@@ -1,19 +1,9 @@
 // A small W3C WebDriver client over fetch, for Debian's WebKitWebDriver.
-import { createServer } from 'node:net';
 import { startProcess, waitFor, type RunningProcess } from './processes';
+import { freePort } from '../../shared/freePort';
 
 const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
-async function freePort(): Promise<number> {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address() as { port: number };
-      server.close(() => resolve(port));
-    });
-  });
-}
 
 export class WebDriverError extends Error {}
 
