@@ -26,6 +26,11 @@ describe('mergeStoredSettings', () => {
 
   it.each([
     ['a text where a duration belongs', { focusDuration: '600', breakDuration: 60 }, { breakDuration: 60 }],
+    [
+      'durations that are not finite (a stored ±1e400 parses as ±Infinity)',
+      { ...JSON.parse('{"focusDuration": 1e400, "breakDuration": -1e400}'), snoozeDuration: NaN },
+      {},
+    ],
     ['null in known fields', { focusDuration: null, breaks: null, autoBreak: null }, {}],
     ['non-boolean flags', { allowNotifications: 'false', autoBreak: 1, autoFocus: 0 }, {}],
     ['breaks that are not an object', { breaks: ['back', 'eyes'] }, { breaks: allOn }],

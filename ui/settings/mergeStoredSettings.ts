@@ -3,7 +3,8 @@ import { defaultSettings, type BreakSelection, type Settings } from './Settings'
 const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
 
-const number = (value: unknown) => (typeof value === 'number' ? value : undefined);
+// A stored 1e400 reads as Infinity, which no duration can be (and JSON would write back as null).
+const number = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? value : undefined);
 const flag = (value: unknown) => (typeof value === 'boolean' ? value : undefined);
 const breakSelection = (value: unknown): BreakSelection | undefined =>
   isRecord(value) ? Object.fromEntries(Object.entries(value).filter(([, on]) => typeof on === 'boolean')) : undefined;
@@ -30,8 +31,9 @@ const isKnownField = (name: string): name is keyof Settings => Object.hasOwn(rea
  * field is only taken when it has the type the program works with. A text where a duration
  * belongs, a flag that is not a boolean or a `breaks` that is not an object would otherwise
  * reach the timer and the settings page as garbage; such a member counts as not stored, and
- * its default applies. Numbers are taken as stored, without a range check: a duration of 0
- * is valid, and JSON cannot carry a non-finite one. Inside `breaks` only boolean entries are
+ * its default applies. A number that is not finite (a stored 1e400 reads as Infinity) is
+ * unusable too. Finite numbers are taken as stored, without a range check: a duration of 0 is
+ * valid. Inside `breaks` only boolean entries are
  * kept, so an entry such as `"back": "yes"` reads as missing, which means disabled. Members
  * the program does not know are kept untouched, so they are written back and survive.
  */
