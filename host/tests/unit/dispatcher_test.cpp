@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/bridge/json_reader.hpp"
 #include "test_support.hpp"
 
 namespace stillwander {
@@ -33,15 +34,26 @@ class DispatcherTest : public ::testing::Test {
   Dispatcher dispatcher{permissions};
 };
 
+// A value nested `depth` levels deep, as the argument "v" of an echo call (two levels more).
+std::string echo_nested(std::size_t depth) {
+  return R"({"cmd": "echo", "args": {"v": )" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+}
+
 TEST_F(DispatcherTest, RejectsMalformedMessages) {
   dispatcher.add_sync("echo", [](const Args& args) { return args.json(); });
   const struct {
-    const char* message;
-    const char* expected_start;
+    std::string message;
+    std::string expected_start;
   } cases[] = {
-      {"", "Invalid bridge message: not JSON"},
-      {"{\"cmd\": \"echo\"", "Invalid bridge message: not JSON"},
-      {"{\"cmd\": \"echo\"} trailing", "Invalid bridge message: not JSON"},
+      {"", "Invalid bridge message: not JSON: parse error at line 1, column 1: "},
+      {"{\"cmd\": \"echo\"", "Invalid bridge message: not JSON: parse error"},
+      {"{\"cmd\": \"echo\"} trailing", "Invalid bridge message: not JSON: parse error"},
+      {std::string("{\"cmd\": \"echo\"}\0{\"cmd\": \"x\"}", 28),
+       "Invalid bridge message: not JSON: a NUL byte at line 1, column 16"},
+      {R"({"cmd": "echo", "args": {"n": 1e400}})", "Invalid bridge message: not JSON: number overflow parsing '1e400'"},
+      {R"({"cmd": "echo", "args": {"n": -1e400}})", "Invalid bridge message: not JSON: number overflow"},
+      {echo_nested(100'000), "Invalid bridge message: nested deeper than 256 levels at line 1, column 285"},
+      {std::string(Dispatcher::kMaxMessageBytes + 1, ' '), "Invalid bridge message: larger than 4194304 bytes"},
       {"[\"echo\", {}]", "Invalid bridge message: not a JSON object"},
       {"\"echo\"", "Invalid bridge message: not a JSON object"},
       {"{\"args\": {}}", "Invalid bridge message: `cmd` is missing"},
@@ -52,8 +64,20 @@ TEST_F(DispatcherTest, RejectsMalformedMessages) {
       {"{\"cmd\": \"echo\", \"args\": \"a=1\"}", "Invalid bridge message: `args` must be an object"},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(failure(c.message).starts_with(c.expected_start)) << c.message << " -> " << failure(c.message);
+    const std::string text = failure(c.message);
+    EXPECT_TRUE(text.starts_with(c.expected_start)) << c.message.substr(0, 80) << " -> " << text;
   }
+}
+
+TEST_F(DispatcherTest, TakesMessagesUpToTheDepthAndSizeLimits) {
+  dispatcher.add_sync("echo", [](const Args& args) { return args.json(); });
+  const Json deepest = call(echo_nested(kMaxJsonDepth - 2)).value_or(nullptr);
+  EXPECT_EQ(deepest.dump().size(), 2 * (kMaxJsonDepth - 2) + 6);  // {"v": [[...]]} without spaces
+
+  const std::string prefix = R"({"cmd": "echo", "args": {"s": ")";
+  const std::string largest = prefix + std::string(Dispatcher::kMaxMessageBytes - prefix.size() - 3, 'x') + "\"}}";
+  ASSERT_EQ(largest.size(), Dispatcher::kMaxMessageBytes);
+  EXPECT_EQ(call(largest).value_or(nullptr)["s"].get<std::string>().size(), largest.size() - prefix.size() - 3);
 }
 
 TEST_F(DispatcherTest, PassesArgumentsAndIgnoresTheCallId) {
@@ -98,11 +122,15 @@ TEST_F(DispatcherTest, RefusedCallsNeverReachTheirHandler) {
 
 TEST_F(DispatcherTest, ThrowingHandlersRejectWithTheirText) {
   dispatcher.add_sync("bad_args", [](const Args&) -> Json { throw CommandError("bad arguments"); });
+  dispatcher.add_sync("quoting", [](const Args& args) -> Json { args.fail("label", "is \"" + args.required<std::string>("label") + "\""); });
   dispatcher.add_sync("broken", [](const Args&) -> Json { throw std::runtime_error("disk full"); });
   dispatcher.add_sync("weird", [](const Args&) -> Json { throw 42; });
   EXPECT_EQ(failure(R"({"cmd": "bad_args"})"), "bad arguments");
   EXPECT_EQ(failure(R"({"cmd": "broken"})"), "disk full");
   EXPECT_EQ(failure(R"({"cmd": "weird"})"), "Command weird failed");
+  EXPECT_EQ(failure(R"({"cmd": "quoting", "args": {"label": "x\u0000y"}})"),
+            std::string("Command quoting: argument `label` is \"x\0y\"", 42))
+      << "a NUL byte the page sent does not cut the text";
 }
 
 TEST_F(DispatcherTest, ArgumentErrorsNameCommandAndKey) {

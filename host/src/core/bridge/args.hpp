@@ -18,7 +18,12 @@ namespace stillwander {
 // handler; the dispatcher turns it into the call's rejection, so it never leaves the bridge.
 class CommandError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit CommandError(const std::string& text) : std::runtime_error(text), text_(text) {}
+  // The whole text: what() stops at a NUL byte, and a text may quote the page's own strings.
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
 };
 
 // The keyword arguments of one call, read with the command's name at hand so that every

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/bridge/json_reader.hpp"
+
 namespace stillwander {
 
 namespace {
@@ -18,13 +20,14 @@ std::string invalid_message(std::string_view reason) {
 
 // The message is {"cmd": <string>, "args": <object>}; a missing "args" means no arguments.
 // Other members (the page client's call id, say) are the transport's business and ignored.
+// A message over the size cap is refused before it is read at all.
 std::expected<ParsedMessage, std::string> parse_message(std::string_view text) {
-  Json message;
-  try {
-    message = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    return std::unexpected(invalid_message(std::string("not JSON (") + error.what() + ")"));
+  if (text.size() > Dispatcher::kMaxMessageBytes) {
+    return std::unexpected(invalid_message("larger than " + std::to_string(Dispatcher::kMaxMessageBytes) + " bytes"));
   }
+  auto read = read_json(text);
+  if (!read) return std::unexpected(invalid_message(read.error()));
+  Json& message = *read;
   if (!message.is_object()) return std::unexpected(invalid_message("not a JSON object"));
 
   const auto command = message.find("cmd");
@@ -80,6 +83,8 @@ void Dispatcher::dispatch(std::string_view message, const Caller& caller, Reply 
   Invocation call{Args(name, std::move(parsed->args), std::move(origin)), caller, std::move(reply)};
   try {
     handler->second(call);
+  } catch (const CommandError& error) {
+    call.reply.reject(error.text());
   } catch (const std::exception& error) {
     call.reply.reject(error.what());
   } catch (...) {

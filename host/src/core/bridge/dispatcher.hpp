@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,10 @@ struct Invocation {
 // permission set first; the program's own commands skip it. Every call settles exactly once.
 class Dispatcher {
  public:
+  // Generous for settings and events, small enough that a runaway page cannot make the host
+  // spend seconds and gigabytes reading one message.
+  static constexpr std::size_t kMaxMessageBytes = 4 * 1024 * 1024;
+
   using Handler = std::function<void(Invocation&)>;
   using SyncHandler = std::function<Json(const Args&)>;
 
