@@ -7,6 +7,14 @@ import { waitFor } from './harness/processes';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
 import { findWindow, screenshot } from './harness/x11';
 
+// A message as any page script could write it, not only as JSON.stringify makes it; answers the
+// reply event's detail.
+const SEND_RAW_DETAIL = `
+  const [detail, done] = arguments;
+  document.addEventListener('stillwander:reply', (event) => done(event.detail), { once: true });
+  document.dispatchEvent(new CustomEvent('stillwander:invoke', { detail }));
+`;
+
 describe('the executable under WebDriver', () => {
   let home: ScratchHome;
   let app: DrivenApp;
@@ -49,6 +57,35 @@ describe('the executable under WebDriver', () => {
     expect(await invoke(app.session, cmd, args)).toEqual({ ok: false, error });
     expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
     expect((await findWindow(home.env, 'Stillwander')).name).toBe('Stillwander');
+  });
+
+  it('passes a failure text that quotes a NUL byte whole', async () => {
+    expect(await invoke(app.session, 'plugin:window|title', { label: 'x\u0000y' })).toEqual({
+      ok: false,
+      error: 'Command plugin:window|title: argument `label` names no open window ("x\u0000y")',
+    });
+  });
+
+  it.each([
+    {
+      what: 'a value nested 100,000 deep',
+      detail: `{"id": 1, "cmd": "plugin:event|emit", "args": {"event": "e", "payload": ${'['.repeat(100_000)}${']'.repeat(100_000)}}}`,
+      error: 'Invalid bridge message: nested deeper than 256 levels at line 1, column 327',
+    },
+    {
+      what: 'a number beyond the range of a double',
+      detail: '{"id": 1, "cmd": "plugin:app|version", "args": {"n": 1e400}}',
+      error: "Invalid bridge message: not JSON: number overflow parsing '1e400'",
+    },
+    {
+      what: 'more than 4 MiB',
+      detail: `{"id": 1, "cmd": "plugin:app|version", "args": {"s": "${'x'.repeat(4 * 1024 * 1024)}"}}`,
+      error: 'Invalid bridge message: larger than 4194304 bytes',
+    },
+  ])('refuses a message with $what and keeps running', async ({ detail, error }) => {
+    const reply = await app.session.executeAsync<string>(SEND_RAW_DETAIL, [detail]);
+    expect(JSON.parse(reply)).toEqual({ id: 1, ok: false, error });
+    expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
   });
 
   it('ends with status 0 when its main window is destroyed', async () => {

@@ -1,6 +1,7 @@
 #include "platform/linux/bridge_endpoint.hpp"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/linux/bridge_scripts.hpp"
@@ -13,8 +14,16 @@ namespace {
 
 using ScriptReplyPtr = GUniquePtr<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
 
-// Answers the relay's promise: the result's JSON text as a JS string, or the failure text as
-// the promise's rejection. An answer for a view that is gone is dropped with the reply.
+// The answer as the relay reads it: {"ok": true, "value": <result>} or {"ok": false, "error":
+// <text>}. A failure travels as JSON too, never as the promise's rejection, because WebKit takes
+// that text as a C string and would cut it at a NUL byte the page put into an argument.
+std::string answer_text(const CommandResult& result) {
+  if (result) return R"({"ok":true,"value":)" + json_text(*result) + "}";
+  return R"({"ok":false,"error":)" + json_text(Json(result.error())) + "}";
+}
+
+// Settles the relay's promise with the answer's text. An answer for a view that is gone is
+// dropped with the reply.
 class PendingAnswer {
  public:
   PendingAnswer(WebKitScriptMessageReply* reply, JSCContext* js, std::weak_ptr<const LiveView> view)
@@ -25,13 +34,10 @@ class PendingAnswer {
   void settle(const CommandResult& result) const {
     const auto view = view_.lock();
     if (!view || !view->get()) return;
-    if (result) {
-      const std::string text = json_text(*result);
-      auto value = GObjectRef<JSCValue>::adopt(jsc_value_new_string(js_.get(), text.c_str()));
-      webkit_script_message_reply_return_value(reply_.get(), value.get());
-    } else {
-      webkit_script_message_reply_return_error_message(reply_.get(), result.error().c_str());
-    }
+    // JSON text escapes every control character, so it holds no NUL byte to stop at.
+    const std::string text = answer_text(result);
+    auto value = GObjectRef<JSCValue>::adopt(jsc_value_new_string(js_.get(), text.c_str()));
+    webkit_script_message_reply_return_value(reply_.get(), value.get());
   }
 
  private:
@@ -68,8 +74,12 @@ void BridgeEndpoint::handle(JSCValue* message, WebKitScriptMessageReply* reply) 
     call_reply.reject("Invalid bridge message: the message is not a string");
     return;
   }
-  GCharPtr text(jsc_value_to_string(message));
-  dispatcher_.dispatch(text ? text.get() : "", caller(), std::move(call_reply), sink_);
+  // As bytes, so that a NUL byte in the message reaches the reader (which refuses it) instead
+  // of ending the text early.
+  GBytesPtr bytes(jsc_value_to_string_as_bytes(message));
+  gsize size = 0;
+  const auto* data = bytes ? static_cast<const char*>(g_bytes_get_data(bytes.get(), &size)) : nullptr;
+  dispatcher_.dispatch(std::string_view(data ? data : "", size), caller(), std::move(call_reply), sink_);
 }
 
 gboolean BridgeEndpoint::on_message(WebKitUserContentManager*, JSCValue* message,

@@ -12,7 +12,8 @@ namespace {
 constexpr const char* kHostFlagScript = "window.__STILLWANDER_HOST__ = true;";
 
 // Runs in the bridge world. Only strings cross between worlds, so the page's request and the
-// answer event both carry JSON text; the host answers with the result's JSON text too.
+// answer event both carry JSON text; the host answers with JSON text too, {ok, value} or
+// {ok, error}, and rejects the promise only when it could not take the message at all.
 constexpr const char* kRelayScript = R"JS((() => {
   const handler = window.webkit.messageHandlers.stillwander;
   const reply = (answer) =>
@@ -35,7 +36,7 @@ constexpr const char* kRelayScript = R"JS((() => {
       return;
     }
     answer
-      .then((text) => ({ id, ok: true, value: JSON.parse(text) }))
+      .then((text) => ({ ...JSON.parse(text), id }))
       .catch((error) => ({ id, ok: false, error: textOf(error) }))
       .then(reply);
   });
