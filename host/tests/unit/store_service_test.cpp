@@ -64,21 +64,50 @@ TEST_F(StoreServiceTest, EveryLoadOfOneFileAnswersTheSameStore) {
   }
 }
 
-TEST_F(StoreServiceTest, AFileThatIsNoObjectReadsEmptyAndIsReplacedOnlyByTheNextSave) {
+TEST_F(StoreServiceTest, ADamagedFileReadsEmptyAndIsKeptAsideByTheSaveThatReplacesIt) {
   std::filesystem::create_directories(folder);
-  for (const char* content : {"[]", "[1, 2]", "not json", "{\"a\": ", ""}) {
+  const std::string cut_short = "{\n  \"preferences.settings\": {\n    \"focusDuration\": 15";
+  for (const std::string& content : {cut_short, std::string("[1, 2]"), std::string("{\"a\":1}\0junk", 12)}) {
     write_text(path_of("settings.json"), content);
+    ::testing::internal::CaptureStderr();
     Store& store = open("settings.json");
-    EXPECT_EQ(store.find("a"), nullptr);
+    const std::string opening_log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(store.cache(), Json::object());
+    EXPECT_TRUE(opening_log.starts_with("Stillwander: the store " + path_of("settings.json").string() +
+                                        " could not be read, so it opens empty: "))
+        << opening_log;
     scheduler.advance(milliseconds(1000));
     EXPECT_EQ(file_text(path_of("settings.json")), content) << "untouched by load and get";
 
     store.set("preferences.settings", Json{{"focusDuration", 60}});
+    ::testing::internal::CaptureStderr();
     scheduler.advance(StoreService::kSaveDelay);
+    const std::string saving_log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(file_text(path_of("settings.json")), "{\n  \"preferences.settings\": {\n    \"focusDuration\": 60\n  }\n}");
+
+    const auto entries = testing::folder_entries(folder);
+    ASSERT_EQ(entries.size(), 2u);
+    const std::string backup = entries[1];  // "settings.json" sorts before it
+    EXPECT_TRUE(backup.starts_with("settings.json.corrupt-20")) << backup;
+    EXPECT_EQ(file_text(folder / backup), content);
+    EXPECT_EQ(saving_log, "Stillwander: the unreadable store " + path_of("settings.json").string() +
+                              " was kept as " + (folder / backup).string() + "\n");
+
+    store.set("preferences.settings", Json{{"focusDuration", 61}});
+    scheduler.advance(StoreService::kSaveDelay);
+    EXPECT_EQ(testing::folder_entries(folder).size(), 2u) << "only the damaged file is kept";
     ASSERT_TRUE(service.close(store.id()));
+    std::filesystem::remove(folder / backup);
   }
+}
+
+TEST_F(StoreServiceTest, OpeningAStoreRemovesTheTemporaryFileOfASaveThatWasCutShort) {
+  std::filesystem::create_directories(folder);
+  write_text(path_of("settings.json"), R"({"k": 1})");
+  write_text(path_of("settings.json.Ab12Cd.tmp"), R"({"k": )");
+  write_text(path_of("onboarding.json.Ab12Cd.tmp"), "{}");
+  EXPECT_EQ(open("settings.json").cache(), (Json{{"k", 1}}));
+  EXPECT_EQ(testing::folder_entries(folder), (std::vector<std::string>{"onboarding.json.Ab12Cd.tmp", "settings.json"}));
 }
 
 TEST_F(StoreServiceTest, ABurstOfSetsIsOneWriteAfterTheLastHoldingTheLastValue) {

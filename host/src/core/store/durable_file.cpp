@@ -1,11 +1,13 @@
-// POSIX implementation: mkstemps, fsync, rename.
+// POSIX implementation: mkostemps, fsync, rename.
 #include "core/store/durable_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -55,12 +57,32 @@ class TemporaryName {
   std::string path_;
 };
 
-// A link that a dotfile manager put in place of the store file must stay a link.
-fs::path link_target(const fs::path& path) {
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryRandomChars = 6;  // mkstemps' XXXXXX
+
+// A link that a dotfile manager put in place of the store file must stay a link, also while
+// the file it points to does not exist yet. The chain is followed link by link (canonical()
+// gives up on a dangling one); a loop ends at the kernel's own hop limit.
+fs::path link_target(fs::path path) {
   std::error_code error;
-  if (!fs::is_symlink(path, error)) return path;
-  fs::path target = fs::canonical(path, error);
-  return error ? path : target;  // a dangling link is simply replaced
+  for (int hops = 0; hops < 40 && fs::is_symlink(path, error); ++hops) {
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) break;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return path;
+}
+
+// "<name>.XXXXXX.tmp" with mkstemps' letters and digits in place of the Xs.
+bool is_temporary_of(std::string_view candidate, std::string_view name) {
+  const std::size_t size = name.size() + 1 + kTemporaryRandomChars + kTemporarySuffix.size();
+  if (candidate.size() != size || !candidate.starts_with(name) || candidate[name.size()] != '.' ||
+      !candidate.ends_with(kTemporarySuffix))
+    return false;
+  const auto random = candidate.substr(name.size() + 1, kTemporaryRandomChars);
+  return std::ranges::all_of(random, [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
 }
 
 bool write_all(int fd, std::string_view content) {
@@ -96,8 +118,9 @@ std::expected<void, std::string> replace_file_durably(const fs::path& path, std:
   fs::create_directories(folder, created);
   if (created) return std::unexpected("could not create the folder " + folder.string() + ": " + created.message());
 
-  std::string temporary_path = target.string() + ".XXXXXX.tmp";
-  FileDescriptor file(::mkstemps(temporary_path.data(), 4));
+  std::string temporary_path = target.string() + "." + std::string(kTemporaryRandomChars, 'X') +
+                               std::string(kTemporarySuffix);
+  FileDescriptor file(::mkostemps(temporary_path.data(), kTemporarySuffix.size(), O_CLOEXEC));
   if (const int error = error_of(bool(file)))
     return failure("could not create a temporary file beside " + target.string(), error);
   TemporaryName temporary(std::move(temporary_path));
@@ -115,6 +138,28 @@ std::expected<void, std::string> replace_file_durably(const fs::path& path, std:
   temporary.committed();
 
   return flush_folder(folder);
+}
+
+void remove_leftover_temporaries(const fs::path& path) {
+  const fs::path target = link_target(path);
+  const std::string name = target.filename();
+  std::error_code error;
+  for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (is_temporary_of(entry->path().filename().native(), name) && entry->is_regular_file(error))
+      fs::remove(entry->path(), error);
+  }
+}
+
+std::expected<fs::path, std::string> move_aside(const fs::path& path, std::string_view suffix) {
+  const fs::path target = link_target(path);
+  fs::path aside = target;
+  aside += "." + std::string(suffix);
+  int error = error_of(::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0);
+  // A file system that cannot promise not to replace says EINVAL; the name is a fresh one anyway.
+  if (error == EINVAL) error = error_of(::rename(target.c_str(), aside.c_str()) == 0);
+  if (error != 0) return failure("could not move " + target.string() + " aside to " + aside.string(), error);
+  return aside;
 }
 
 }  // namespace stillwander

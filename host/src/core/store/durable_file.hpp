@@ -14,7 +14,18 @@ namespace stillwander {
 // temporary file is removed and the old file is untouched; the error names what failed.
 //
 // An existing file keeps its permission bits; a new one is readable by its owner only. A path
-// that is a symbolic link stays a link: the file it points to gets the new content.
+// that is a symbolic link stays a link: the file it points to gets the new content, and is
+// created if the link dangles. The temporary file is never inherited by a child process.
 std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view content);
+
+// Removes the temporary files that replace_file_durably leaves beside `path` when the process
+// is killed in the middle of a save. Only for a file that no other save is writing right now.
+void remove_leftover_temporaries(const std::filesystem::path& path);
+
+// Renames the file at `path` (through links) to "<its name>.<suffix>" in the same folder, so
+// that nothing overwrites it; the next replace_file_durably writes a new file. Answers the new
+// path, or what failed. An existing file of that name is never replaced.
+std::expected<std::filesystem::path, std::string> move_aside(const std::filesystem::path& path,
+                                                             std::string_view suffix);
 
 }  // namespace stillwander

@@ -1,6 +1,7 @@
 #include "core/store/store.hpp"
 
 #include <cstdio>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -9,8 +10,31 @@
 
 namespace stillwander {
 
+namespace {
+
+// UTC, as 20261216T164500.123Z: backups sort by time, and the name has nothing a file system
+// or a shell minds.
+std::string timestamp(std::chrono::system_clock::time_point now) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  ::gmtime_r(&seconds, &utc);
+  char date_time[32];
+  std::strftime(date_time, sizeof date_time, "%Y%m%dT%H%M%S", &utc);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  char text[48];
+  std::snprintf(text, sizeof text, "%s.%03dZ", date_time, static_cast<int>(millis));
+  return text;
+}
+
+}  // namespace
+
 Store::Store(ResourceId id, std::filesystem::path path, StoreEnvironment environment)
-    : id_(id), path_(std::move(path)), environment_(environment), cache_(read_store_file(path_)) {}
+    : id_(id), path_(std::move(path)), environment_(environment) {
+  // Only this process writes its stores, so a temporary file found now is one that a killed
+  // save left behind.
+  remove_leftover_temporaries(path_);
+  read();
+}
 
 const Json* Store::find(const std::string& key) const {
   const auto member = cache_.find(key);
@@ -41,7 +65,28 @@ void Store::clear() {
 
 void Store::reload() {
   pending_save_.reset();
-  cache_ = read_store_file(path_);
+  read();
+}
+
+void Store::read() {
+  auto reading = read_store_file(path_);
+  cache_ = std::move(reading.cache);
+  damage_ = std::move(reading.damage);
+  if (damage_) {
+    std::fprintf(stderr, "Stillwander: the store %s could not be read, so it opens empty: %s\n", path_.c_str(),
+                 damage_->c_str());
+  }
+}
+
+// The user may still want what a damaged file held (one bad byte costs every setting
+// otherwise), so the first save after reading one moves it aside rather than replacing it.
+std::expected<void, std::string> Store::keep_damaged_file() {
+  if (!damage_) return {};
+  const auto kept = move_aside(path_, "corrupt-" + timestamp(std::chrono::system_clock::now()));
+  if (!kept) return std::unexpected(kept.error());
+  std::fprintf(stderr, "Stillwander: the unreadable store %s was kept as %s\n", path_.c_str(), kept->c_str());
+  damage_.reset();
+  return {};
 }
 
 // Never written in place: truncating the file and then writing it would leave a user who loses
@@ -49,6 +94,7 @@ void Store::reload() {
 // temporary file that replaces the old one only once it is complete on disk.
 std::expected<void, std::string> Store::save() {
   pending_save_.reset();
+  if (auto kept = keep_damaged_file(); !kept) return kept;
   return replace_file_durably(path_, serialize_store(cache_));
 }
 

@@ -5,6 +5,7 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/bridge/event_hub.hpp"
@@ -28,7 +29,8 @@ struct StoreEnvironment {
 // Everything runs on the event-loop thread, timer included, so there are no locks.
 class Store {
  public:
-  // Reads the file; see read_store_file for what an unreadable one gives.
+  // Reads the file (see read_store_file for what an unreadable one gives) after removing the
+  // temporary files of saves that were cut short.
   Store(ResourceId id, std::filesystem::path path, StoreEnvironment environment);
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -47,12 +49,15 @@ class Store {
   // The file's content again, dropping unsaved changes (and their pending save).
   void reload();
 
-  // Writes now; a pending timed save is cancelled.
+  // Writes now; a pending timed save is cancelled. A file that was there but could not be read
+  // is first moved aside as "<name>.corrupt-<UTC time>", so the save never destroys it.
   std::expected<void, std::string> save();
   // For saves nobody waits for (timer, exit, close): a failure is written to stderr.
   void save_or_log();
 
  private:
+  void read();
+  std::expected<void, std::string> keep_damaged_file();
   void announce(const std::string& key, const Json& value, bool exists) const;
   void schedule_save();
 
@@ -60,6 +65,7 @@ class Store {
   std::filesystem::path path_;
   StoreEnvironment environment_;
   Json cache_;
+  std::optional<std::string> damage_;  // why the file on disk could not be read, until it is kept
   std::unique_ptr<Scheduler::Pending> pending_save_;
 };
 
