@@ -21,7 +21,7 @@ const Dispatcher& dispatcher() {
     Dispatcher d(permissions);
     d.add_sync("echo", [](const Args& args) { return args.json(); });
     d.add_sync("save_like_a_store", [](const Args& args) { return Json(serialize_store(args.json()).size()); });
-    d.add_sync("plugin:event|emit", [](const Args& args) { return Json(args.required<std::string>("event")); });
+    d.add_service("event", {{"emit", [](const Args& args) { return Json(args.required<std::string>("event")); }}});
     return d;
   }();
   return instance;
