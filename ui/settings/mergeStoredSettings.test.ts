@@ -14,7 +14,10 @@ describe('mergeStoredSettings', () => {
 
   it.each([
     ['an empty record', {}],
-    ['durations and breaks only', { focusDuration: 1800, breakDuration: 120, snoozeDuration: 60, breaks: { eyes: true } }],
+    [
+      'durations and breaks only',
+      { focusDuration: 1800, breakDuration: 120, snoozeDuration: 60, breaks: { eyes: true } },
+    ],
     ['breaks with back alone (the others stay disabled)', { breaks: { back: true } }],
     ['durations of 0, negative or fractional', { focusDuration: 0, breakDuration: -5, snoozeDuration: 0.5 }],
     ['every flag switched', { allowNotifications: false, autoBreak: true, autoFocus: false }],
@@ -35,7 +38,11 @@ describe('mergeStoredSettings', () => {
     ['non-boolean flags', { allowNotifications: 'false', autoBreak: 1, autoFocus: 0 }, {}],
     ['breaks that are not an object', { breaks: ['back', 'eyes'] }, { breaks: allOn }],
     ['breaks that are a flag', { breaks: false }, { breaks: allOn }],
-    ['non-boolean entries inside breaks', { breaks: { back: 'yes', wrist: false, eyes: 1 } }, { breaks: { wrist: false } }],
+    [
+      'non-boolean entries inside breaks',
+      { breaks: { back: 'yes', wrist: false, eyes: 1 } },
+      { breaks: { wrist: false } },
+    ],
   ])('replaces %s by the defaults', (_case, stored, changes) => {
     expect(mergeStoredSettings(stored)).toStrictEqual({ ...defaultSettings, ...changes });
   });

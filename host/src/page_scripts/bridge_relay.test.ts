@@ -33,7 +33,7 @@ describe('the bridge relay', () => {
     await vi.waitFor(() => expect(relay.replies).toEqual([{ id: 41, ok: true, value: { rid: 3, keys: ['a'] } }]));
   });
 
-  it('passes the host\'s failure text whole, a NUL byte in it included', async () => {
+  it("passes the host's failure text whole, a NUL byte in it included", async () => {
     const text = 'Command plugin:window|title: argument `label` names no open window ("x\u0000y")';
     const relay = startRelay(() => Promise.resolve(JSON.stringify({ ok: false, error: text })));
     relay.invoke(JSON.stringify({ id: 6, cmd: 'plugin:window|title' }));
