@@ -1,63 +1,23 @@
 // The first run of the real app in a fresh home: the onboarding screen, the choice written to the
 // preference files in their exact text, and the next start that goes straight to the main layout
 // with the chosen focus length in effect.
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
-import { waitFor } from './harness/processes';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
+import { eyeStrainSettingsFile, mergedEyeStrainSettingsFile, onboardingDoneFile } from './harness/store-files';
 import { findWindow, screenshotWhenDrawn } from './harness/x11';
 
 const onboardingHeading = `//*[normalize-space()="Let's personalize your breaks"]`;
 const sidebarToggle = "//header//button[normalize-space()='Toggle Sidebar' or @aria-label='Toggle Sidebar']";
 
-const onboardingFile = `{
-  "preferences.onboarding": {
-    "completed": true
-  }
-}`;
-
-// What the onboarding writes (the members of every object in byte order of their names)…
-const eyeStrainSettingsFile = `{
-  "preferences.settings": {
-    "breakDuration": 300,
-    "breaks": {
-      "back": false,
-      "eyes": true,
-      "wrist": false
-    },
-    "focusDuration": 1800,
-    "snoozeDuration": 300
-  }
-}`;
-
-// …and what the next start writes back after merging it over the defaults.
-const mergedSettingsFile = `{
-  "preferences.settings": {
-    "allowNotifications": true,
-    "autoBreak": false,
-    "autoFocus": true,
-    "breakDuration": 300,
-    "breaks": {
-      "back": false,
-      "eyes": true,
-      "wrist": false
-    },
-    "focusDuration": 1800,
-    "snoozeDuration": 300
-  }
-}`;
-
 describe('the first run of the real app', () => {
   let home: ScratchHome;
   let app: DrivenApp | undefined;
-  let storeFile: (name: string) => string | undefined;
+  const storeFile = (name: string) => home.storeFile(name);
 
   beforeAll(() => {
     home = createScratchHome();
-    const storeDir = join(home.env.XDG_CONFIG_HOME!, 'com.stillwander.app');
-    storeFile = (name) => (existsSync(join(storeDir, name)) ? readFileSync(join(storeDir, name), 'utf8') : undefined);
   });
   afterEach(async () => {
     await app?.close();
@@ -91,7 +51,7 @@ describe('the first run of the real app', () => {
     expect(await session.url()).toBe('stillwander://localhost/');
     expect(await bodyText(app)).not.toContain("Let's personalize your breaks");
 
-    expect(await waitFor('onboarding.json', async () => storeFile('onboarding.json'))).toBe(onboardingFile);
+    expect(await waitFor('onboarding.json', async () => storeFile('onboarding.json'))).toBe(onboardingDoneFile);
     expect(await waitFor('the onboarding choice in settings.json', async () => {
       const text = storeFile('settings.json');
       return text?.includes('"focusDuration": 1800') ? text : undefined;
@@ -100,7 +60,7 @@ describe('the first run of the real app', () => {
   });
 
   it('the next start in the same home opens the main layout with the chosen 30:00 focus', async () => {
-    expect(storeFile('onboarding.json')).toBe(onboardingFile);
+    expect(storeFile('onboarding.json')).toBe(onboardingDoneFile);
     app = await DrivenApp.start(home);
     const { session } = app;
     const window = await findWindow(home.env, 'Stillwander');
@@ -113,8 +73,8 @@ describe('the first run of the real app', () => {
     expect(await waitFor('the merged record written back', async () => {
       const text = storeFile('settings.json');
       return text?.includes('allowNotifications') ? text : undefined;
-    })).toBe(mergedSettingsFile);
-    expect(storeFile('onboarding.json')).toBe(onboardingFile);
+    })).toBe(mergedEyeStrainSettingsFile);
+    expect(storeFile('onboarding.json')).toBe(onboardingDoneFile);
     await screenshotWhenDrawn(home.env, 'host-main-layout-next-start', window.id);
   });
 });

@@ -1,7 +1,8 @@
 // The executable as a desktop starts it: no driver, no automation, a scratch home.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { exitWithin } from '../shared/processes';
+import { waitFor } from '../shared/wait';
 import { startApp } from './harness/app';
-import { exitWithin, waitFor } from './harness/processes';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
 import { distinctColours, findWindow, screenshot } from './harness/x11';
 
@@ -35,7 +36,7 @@ describe('the executable started directly', () => {
     } catch (error) {
       throw new Error(`${String(error)}\n--- app output ---\n${app.output()}`);
     } finally {
-      await app.stop('SIGKILL');
+      await app.end();
     }
   });
 });

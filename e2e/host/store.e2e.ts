@@ -1,42 +1,24 @@
 // The preference files of the real app: what it writes at its first start, that it reads what was
 // stored before, that a change reaches the disk after the save delay, and that a change made just
 // before the end of the program is not lost.
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { exitWithin } from '../shared/processes';
+import { sleep, waitFor } from '../shared/wait';
 import { DrivenApp, startApp } from './harness/app';
 import { invoke } from './harness/bridge';
-import { exitWithin, sleep, waitFor } from './harness/processes';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
-
-const defaultSettingsFile = `{
-  "preferences.settings": {
-    "allowNotifications": true,
-    "autoBreak": false,
-    "autoFocus": true,
-    "breakDuration": 300,
-    "breaks": {
-      "back": true,
-      "eyes": true,
-      "wrist": true
-    },
-    "focusDuration": 1500,
-    "snoozeDuration": 300
-  }
-}`;
+import { defaultSettingsFile } from './harness/store-files';
 
 describe('the preference files of the real app', () => {
   let home: ScratchHome;
-  let storeDir: string;
-  let settingsFile: string;
-  const readSettingsFile = () => (existsSync(settingsFile) ? readFileSync(settingsFile, 'utf8') : undefined);
+  const readSettingsFile = () => home.storeFile('settings.json');
   const storedSettings = () => JSON.parse(readSettingsFile() ?? '{}')['preferences.settings'];
 
   beforeEach(() => {
     home = createScratchHome();
     home.completeOnboarding();
-    storeDir = join(home.env.XDG_CONFIG_HOME!, 'com.stillwander.app');
-    settingsFile = join(storeDir, 'settings.json');
   });
   afterEach(() => home.remove());
 
@@ -48,7 +30,7 @@ describe('the preference files of the real app', () => {
       expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
       expect(readSettingsFile()).toBe(defaultSettingsFile);
     } finally {
-      await app.stop('SIGKILL');
+      await app.end();
     }
   });
 
@@ -57,9 +39,9 @@ describe('the preference files of the real app', () => {
     afterEach(async () => app?.close());
 
     it('reads the stored record, merges it over the defaults, and saves a change ~100 ms later', async () => {
-      mkdirSync(storeDir, { recursive: true });
+      mkdirSync(home.storeDir, { recursive: true });
       const stored = { focusDuration: 600, breaks: { eyes: true }, futureOption: 'kept' };
-      writeFileSync(settingsFile, JSON.stringify({ 'preferences.settings': stored }));
+      writeFileSync(join(home.storeDir, 'settings.json'), JSON.stringify({ 'preferences.settings': stored }));
 
       app = await DrivenApp.start(home);
       const body = await app.session.findElement('//body');

@@ -1,7 +1,8 @@
 // Looking at the app the way a person would: its X window, its size and title, and screenshots.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { run, waitFor } from './processes';
+import { run } from '../../shared/processes';
+import { waitFor } from '../../shared/wait';
 import { artifactsDir } from './paths';
 
 export interface WindowInfo {
