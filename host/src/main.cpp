@@ -12,7 +12,7 @@
 #include "core/bridge/event_hub.hpp"
 #include "core/config/config.hpp"
 #include "core/context.hpp"
-#include "core/services/event_commands.hpp"
+#include "core/bridge/event_commands.hpp"
 #include "core/store/store_commands.hpp"
 #include "core/store/store_service.hpp"
 #include "platform/linux/app_commands.hpp"

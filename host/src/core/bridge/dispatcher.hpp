@@ -10,7 +10,7 @@
 #include "core/bridge/caller.hpp"
 #include "core/bridge/message_sink.hpp"
 #include "core/bridge/reply.hpp"
-#include "core/config/permissions.hpp"
+#include "core/bridge/permissions.hpp"
 
 namespace stillwander {
 

@@ -1,4 +1,4 @@
-#include "core/services/event_commands.hpp"
+#include "core/bridge/event_commands.hpp"
 
 #include <algorithm>
 #include <string>
