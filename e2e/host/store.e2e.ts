@@ -1,7 +1,7 @@
 // The preference files of the real app: what it writes at its first start, that it reads what was
 // stored before, that a change reaches the disk after the save delay, and that a change made just
 // before the end of the program is not lost.
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { exitWithin } from '../shared/processes';
@@ -59,17 +59,18 @@ describe('the preference files of the real app', () => {
       const rid = await invoke(app.session, 'plugin:store|load', { path: 'settings.json' });
       expect(rid.ok).toBe(true);
       const changed = { ...merged, autoBreak: true };
-      const sentAt = performance.now();
+      const sentAt = Date.now();
       expect(await invoke(app.session, 'plugin:store|set', {
         rid: rid.ok && rid.value, key: 'preferences.settings', value: changed,
       })).toEqual({ ok: true, value: null });
-      const answeredAt = performance.now();
-      expect(storedSettings().autoBreak).toBe(false);  // answered from the cache, not yet written
+      const answeredAt = Date.now();
 
       await waitFor('the change on disk', async () => (storedSettings()?.autoBreak ? true : undefined), 5_000, 5);
-      const onDiskAt = performance.now();
-      expect(onDiskAt - sentAt).toBeGreaterThanOrEqual(95);
-      expect(onDiskAt - answeredAt).toBeLessThan(1_000);
+      // The file's own time tells when the save happened, however late the answer or the poll came
+      // on a busy machine (the file clock may lag the wall clock by a tick, hence 95).
+      const writtenAt = statSync(join(home.storeDir, 'settings.json')).mtimeMs;
+      expect(writtenAt - sentAt).toBeGreaterThanOrEqual(95);
+      expect(writtenAt - answeredAt).toBeLessThan(1_000);
       expect(storedSettings()).toEqual(changed);
     });
 
