@@ -2,7 +2,8 @@
 // stays in that session: WebKit's web and network processes, WebKitWebDriver's browser, Chromium's
 // zygote and renderers, the node process behind npx, even after their parent has ended and they
 // were handed to PID 1. So the session finds every one of them, and a session without a live
-// process is the moment nothing of the test writes into its files any more.
+// process is the moment nothing of the test writes into its files any more. Only a process that
+// starts a session of its own leaves (Chromium's crash handlers do): see endProcesses for those.
 import { readdirSync, readFileSync } from 'node:fs';
 import { waitFor } from './wait';
 
