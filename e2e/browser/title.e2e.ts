@@ -3,27 +3,18 @@
 // lower bounds are exact; the upper bounds leave room for a busy machine.
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './harness/browser';
-import { returningUser, sidebarToggle } from './harness/shell-page';
-
-interface Shown { text: string; at: number }
+import { recordTitles, returningUser, shownTitles, sidebarToggle } from './harness/shell-page';
 
 describe('the animated title', () => {
   const browser = useBrowser();
 
   it('types "Stillwander", holds it 5 s, erases it and types "Better posture"', async () => {
-    // Every text the header's title shows from the first moment, with the time it appeared.
-    const recordTitles = () => {
-      const shown: Array<{ text: string; at: number }> = [];
-      (window as unknown as { __titles: typeof shown }).__titles = shown;
-      new MutationObserver(() => {
-        const text = document.querySelector('header h1')?.textContent;
-        if (text !== undefined && text !== null && text !== shown.at(-1)?.text) shown.push({ text, at: performance.now() });
-      }).observe(document, { childList: true, characterData: true, subtree: true });
-    };
     const page = await browser.open('/', { localStorage: returningUser, initScript: recordTitles });
     await sidebarToggle(page).waitFor();
-    const titles = () => page.evaluate(() => (window as unknown as { __titles: Shown[] }).__titles);
-    await expect.poll(async () => (await titles()).some(({ text }) => text === 'Better posture'), { timeout: 15_000 }).toBe(true);
+    const titles = () => shownTitles(page);
+    await expect
+      .poll(async () => (await titles()).some(({ text }) => text === 'Better posture'), { timeout: 15_000 })
+      .toBe(true);
 
     const changes = await titles();
     const at = (text: string, from = 0) => {
@@ -37,13 +28,16 @@ describe('the animated title', () => {
     expect(typedFrom).toBe(1);
     const typed = at('Stillwander', typedFrom);
     expect(changes.slice(typedFrom, typed + 1).map((c) => c.text)).toEqual(
-      Array.from('Stillwander', (_, i) => 'Stillwander'.slice(0, i + 1)));
+      Array.from('Stillwander', (_, i) => 'Stillwander'.slice(0, i + 1)),
+    );
     const erased = at('', typed);
     expect(changes.slice(typed, erased + 1).map((c) => c.text)).toEqual(
-      Array.from({ length: 12 }, (_, i) => 'Stillwander'.slice(0, 11 - i)));
+      Array.from({ length: 12 }, (_, i) => 'Stillwander'.slice(0, 11 - i)),
+    );
     const next = at('Better posture', erased);
     expect(changes.slice(erased + 1, next + 1).map((c) => c.text)).toEqual(
-      Array.from('Better posture', (_, i) => 'Better posture'.slice(0, i + 1)));
+      Array.from('Better posture', (_, i) => 'Better posture'.slice(0, i + 1)),
+    );
 
     const span = (from: number, to: number) => changes[to].at - changes[from].at;
     expect(span(0, typed)).toBeGreaterThanOrEqual(11 * 80 - 5);

@@ -42,7 +42,11 @@ describe('the executable under WebDriver', () => {
   });
 
   it.each([
-    { cmd: 'plugin:window|set_title', args: { title: 'Renamed' }, error: 'Command plugin:window|set_title not allowed by ACL' },
+    {
+      cmd: 'plugin:window|set_title',
+      args: { title: 'Renamed' },
+      error: 'Command plugin:window|set_title not allowed by ACL',
+    },
     { cmd: 'plugin:process|restart', args: {}, error: 'Command plugin:process|restart not allowed by ACL' },
     { cmd: 'no_such_command', args: {}, error: 'Command no_such_command not found' },
   ])('refuses $cmd with "$error" and keeps running unchanged', async ({ cmd, args, error }) => {

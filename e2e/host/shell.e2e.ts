@@ -27,7 +27,12 @@ describe('the first run of the real app', () => {
 
   const bodyText = async (driven: DrivenApp) => driven.session.elementText(await driven.session.findElement('//body'));
   const waitForText = (driven: DrivenApp, text: string) =>
-    waitFor(`"${text}" in the page`, async () => ((await bodyText(driven)).includes(text) ? true : undefined), 20_000, 100);
+    waitFor(
+      `"${text}" in the page`,
+      async () => ((await bodyText(driven)).includes(text) ? true : undefined),
+      20_000,
+      100,
+    );
 
   it('shows the onboarding; "Eye Strain" + Continue lead to the main layout and write both files', async () => {
     app = await DrivenApp.start(home);
@@ -47,15 +52,17 @@ describe('the first run of the real app', () => {
     await session.click(await session.findElement("//button[normalize-space()='Continue']"));
 
     await waitFor('the main layout', () => session.findElement(sidebarToggle), 20_000, 100);
-    await waitForText(app, '25:00');  // the defaults stay in force until the next start
+    await waitForText(app, '25:00'); // the defaults stay in force until the next start
     expect(await session.url()).toBe('stillwander://localhost/');
     expect(await bodyText(app)).not.toContain("Let's personalize your breaks");
 
     expect(await waitFor('onboarding.json', async () => storeFile('onboarding.json'))).toBe(onboardingDoneFile);
-    expect(await waitFor('the onboarding choice in settings.json', async () => {
-      const text = storeFile('settings.json');
-      return text?.includes('"focusDuration": 1800') ? text : undefined;
-    })).toBe(eyeStrainSettingsFile);
+    expect(
+      await waitFor('the onboarding choice in settings.json', async () => {
+        const text = storeFile('settings.json');
+        return text?.includes('"focusDuration": 1800') ? text : undefined;
+      }),
+    ).toBe(eyeStrainSettingsFile);
     await screenshotWhenDrawn(home.env, 'host-main-layout-after-onboarding', window.id);
   });
 
@@ -70,10 +77,12 @@ describe('the first run of the real app', () => {
     expect(await session.url()).toBe('stillwander://localhost/');
     expect(await bodyText(app)).not.toContain("Let's personalize your breaks");
 
-    expect(await waitFor('the merged record written back', async () => {
-      const text = storeFile('settings.json');
-      return text?.includes('allowNotifications') ? text : undefined;
-    })).toBe(mergedEyeStrainSettingsFile);
+    expect(
+      await waitFor('the merged record written back', async () => {
+        const text = storeFile('settings.json');
+        return text?.includes('allowNotifications') ? text : undefined;
+      }),
+    ).toBe(mergedEyeStrainSettingsFile);
     expect(storeFile('onboarding.json')).toBe(onboardingDoneFile);
     await screenshotWhenDrawn(home.env, 'host-main-layout-next-start', window.id);
   });

@@ -45,14 +45,22 @@ describe('the preference files of the real app', () => {
 
       app = await DrivenApp.start(home);
       const body = await app.session.findElement('//body');
-      await waitFor('the stored 10:00 focus', async () => ((await app.session.elementText(body)).includes('10:00') ? true : undefined));
+      await waitFor('the stored 10:00 focus', async () =>
+        (await app.session.elementText(body)).includes('10:00') ? true : undefined,
+      );
       const merged = await waitFor('the merged record written back', async () => {
         const record = storedSettings();
         return record?.autoFocus === true ? record : undefined;
       });
       expect(merged).toEqual({
-        allowNotifications: true, autoBreak: false, autoFocus: true, breakDuration: 300,
-        breaks: { eyes: true }, focusDuration: 600, futureOption: 'kept', snoozeDuration: 300,
+        allowNotifications: true,
+        autoBreak: false,
+        autoFocus: true,
+        breakDuration: 300,
+        breaks: { eyes: true },
+        focusDuration: 600,
+        futureOption: 'kept',
+        snoozeDuration: 300,
       });
 
       // The same calls the settings provider makes for a change.
@@ -60,9 +68,13 @@ describe('the preference files of the real app', () => {
       expect(rid.ok).toBe(true);
       const changed = { ...merged, autoBreak: true };
       const sentAt = Date.now();
-      expect(await invoke(app.session, 'plugin:store|set', {
-        rid: rid.ok && rid.value, key: 'preferences.settings', value: changed,
-      })).toEqual({ ok: true, value: null });
+      expect(
+        await invoke(app.session, 'plugin:store|set', {
+          rid: rid.ok && rid.value,
+          key: 'preferences.settings',
+          value: changed,
+        }),
+      ).toEqual({ ok: true, value: null });
       const answeredAt = Date.now();
 
       await waitFor('the change on disk', async () => (storedSettings()?.autoBreak ? true : undefined), 5_000, 5);
@@ -80,7 +92,11 @@ describe('the preference files of the real app', () => {
 
       const rid = await invoke(app.session, 'plugin:store|load', { path: 'settings.json' });
       const changed = { ...storedSettings(), snoozeDuration: 42 };
-      await invoke(app.session, 'plugin:store|set', { rid: rid.ok && rid.value, key: 'preferences.settings', value: changed });
+      await invoke(app.session, 'plugin:store|set', {
+        rid: rid.ok && rid.value,
+        key: 'preferences.settings',
+        value: changed,
+      });
       await sleep(10);
       process.kill(app.pid(), 'SIGTERM');
 

@@ -64,19 +64,31 @@ export function startProcess(command: string, args: string[], { env, cwd }: Star
  * Polls `probe` like waitFor, but fails at once, with the output, if `child` has ended and the
  * probe still does not succeed.
  */
-export function waitWhileRunning<T>(child: RunningProcess, what: string, probe: () => Promise<T | undefined>, timeoutMs = 15_000): Promise<T> {
-  return waitFor(what, async () => {
-    // Read before probing, so that whatever the child did before it ended is seen by the probe.
-    const ended = child.status();
-    try {
-      const value = await probe();
-      if (value !== undefined) return value;
-    } catch (error) {
-      if (!ended) throw error;
-    }
-    if (ended) throw new GiveUp(`process ${child.pid} ended (status ${ended.code ?? ended.signal}) before ${what}\n${child.output()}`);
-    return undefined;
-  }, timeoutMs);
+export function waitWhileRunning<T>(
+  child: RunningProcess,
+  what: string,
+  probe: () => Promise<T | undefined>,
+  timeoutMs = 15_000,
+): Promise<T> {
+  return waitFor(
+    what,
+    async () => {
+      // Read before probing, so that whatever the child did before it ended is seen by the probe.
+      const ended = child.status();
+      try {
+        const value = await probe();
+        if (value !== undefined) return value;
+      } catch (error) {
+        if (!ended) throw error;
+      }
+      if (ended)
+        throw new GiveUp(
+          `process ${child.pid} ended (status ${ended.code ?? ended.signal}) before ${what}\n${child.output()}`,
+        );
+      return undefined;
+    },
+    timeoutMs,
+  );
 }
 
 /** Resolves with the process's status, or fails if it is still running after `timeoutMs`. */
@@ -92,7 +104,12 @@ export function exitWithin(child: RunningProcess, timeoutMs: number): Promise<Ex
 const execFileAsync = promisify(execFile);
 
 /** Runs a short command and answers its stdout; fails with its stderr. */
-export async function run(command: string, args: string[], env?: NodeJS.ProcessEnv, timeoutMs = 15_000): Promise<string> {
+export async function run(
+  command: string,
+  args: string[],
+  env?: NodeJS.ProcessEnv,
+  timeoutMs = 15_000,
+): Promise<string> {
   const { stdout } = await execFileAsync(command, args, { env, timeout: timeoutMs, maxBuffer: 64 << 20 });
   return stdout;
 }

@@ -64,13 +64,15 @@ function liveProcesses(belongs: (pid: number) => boolean): number[] {
 }
 
 function describeProcesses(pids: number[]): string {
-  return pids.map((pid) => {
-    try {
-      return `${pid} ${readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ').trim()}`;
-    } catch {
-      return `${pid}`;
-    }
-  }).join('\n');
+  return pids
+    .map((pid) => {
+      try {
+        return `${pid} ${readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ').trim()}`;
+      } catch {
+        return `${pid}`;
+      }
+    })
+    .join('\n');
 }
 
 function signalAll(pids: number[], signal: NodeJS.Signals): void {
@@ -90,8 +92,11 @@ function signalAll(pids: number[], signal: NodeJS.Signals): void {
 export async function endProcesses(what: string, belongs: (pid: number) => boolean, graceMs = 10_000): Promise<void> {
   for (const signal of ['SIGTERM', 'SIGKILL'] as const) {
     signalAll(liveProcesses(belongs), signal);
-    const ended = await waitFor(`${what} to end after ${signal}`, async () => (liveProcesses(belongs).length ? undefined : true), graceMs)
-      .catch(() => false);
+    const ended = await waitFor(
+      `${what} to end after ${signal}`,
+      async () => (liveProcesses(belongs).length ? undefined : true),
+      graceMs,
+    ).catch(() => false);
     if (ended) return;
   }
   throw new Error(`${what} still running after SIGKILL:\n${describeProcesses(liveProcesses(belongs))}`);

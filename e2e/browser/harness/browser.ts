@@ -4,7 +4,12 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  chromium, type Browser, type BrowserContext, type BrowserContextOptions, type BrowserServer, type Page,
+  chromium,
+  type Browser,
+  type BrowserContext,
+  type BrowserContextOptions,
+  type BrowserServer,
+  type Page,
 } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, inject } from 'vitest';
 import { endProcesses, hasEnvironment, sessionOf } from '../../shared/sessions';
@@ -18,6 +23,8 @@ export const narrow = { width: 700, height: 800 } as const;
 export interface PageOptions {
   viewport?: { width: number; height: number };
   colorScheme?: 'light' | 'dark';
+  /** The system's motion preference (no preference unless given). */
+  reducedMotion?: 'reduce' | 'no-preference';
   /** Local-storage items present before the first page load, as a returning user has them. */
   localStorage?: Record<string, string>;
   /** Runs in the page before any of its own scripts, on every load. */
@@ -46,12 +53,21 @@ export function useBrowser(): BrowserHarness {
   beforeAll(async () => {
     server = await chromium.launchServer({
       executablePath: '/usr/bin/chromium',
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      args: [
+        '--headless',
+        '--no-sandbox',
+        '--disable-gpu',
+        '--disable-quic',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+      ],
       env: { ...process.env, [mark.name]: mark.value },
     });
     const { pid } = server.process();
-    if (pid === undefined || sessionOf(pid) !== pid) throw new Error(`Chromium (pid ${pid}) does not lead a session of its own`);
+    if (pid === undefined || sessionOf(pid) !== pid)
+      throw new Error(`Chromium (pid ${pid}) does not lead a session of its own`);
     belongs = (other) => sessionOf(other) === pid || hasEnvironment(other, `${mark.name}=${mark.value}`);
     browser = await chromium.connect(server.wsEndpoint());
   });
@@ -75,11 +91,17 @@ export function useBrowser(): BrowserHarness {
       const contextOptions: BrowserContextOptions = {
         viewport: options.viewport ?? wide,
         colorScheme: options.colorScheme ?? 'light',
+        reducedMotion: options.reducedMotion ?? 'no-preference',
       };
       if (options.localStorage) {
         contextOptions.storageState = {
           cookies: [],
-          origins: [{ origin: baseUrl, localStorage: Object.entries(options.localStorage).map(([name, value]) => ({ name, value })) }],
+          origins: [
+            {
+              origin: baseUrl,
+              localStorage: Object.entries(options.localStorage).map(([name, value]) => ({ name, value })),
+            },
+          ],
         };
       }
       const context = await browser.newContext(contextOptions);
@@ -116,7 +138,10 @@ export function pathOf(page: Page): string {
  * shows the settled state rather than a frame of a fade.
  */
 export async function saveScreenshot(page: Page, name: string): Promise<void> {
-  await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'), null, { timeout: 2_000 })
+  await page
+    .waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'), null, {
+      timeout: 2_000,
+    })
     .catch(() => undefined);
   // Script-driven motion (typed title, springs) does not show up as an animation.
   await page.waitForTimeout(250);

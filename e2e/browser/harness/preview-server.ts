@@ -27,7 +27,12 @@ export default async function setup(project: TestProject): Promise<() => Promise
   const args = ['vite', 'preview', '--host', '127.0.0.1', '--port', String(port), '--strictPort', '--bypass-lock'];
   const server = startProcess('npx', args, { cwd: repo });
   try {
-    await waitWhileRunning(server, `vite preview to serve ${baseUrl}/`, async () => ((await fetch(`${baseUrl}/`)).ok ? true : undefined), 30_000);
+    await waitWhileRunning(
+      server,
+      `vite preview to serve ${baseUrl}/`,
+      async () => ((await fetch(`${baseUrl}/`)).ok ? true : undefined),
+      30_000,
+    );
   } catch (error) {
     await server.end();
     throw error;

@@ -6,11 +6,13 @@ import type { Locator, Page } from 'playwright-core';
 export const returningUser = { 'preferences.onboarding': '{"completed":true}' } as const;
 
 export const onboardingHeading = (page: Page) => page.getByRole('heading', { name: "Let's personalize your breaks" });
-export const breakCard = (page: Page, title: 'Back Pain' | 'Wrist Pain' | 'Eye Strain') => page.getByRole('button', { name: title });
+export const breakCard = (page: Page, title: 'Back Pain' | 'Wrist Pain' | 'Eye Strain') =>
+  page.getByRole('button', { name: title });
 export const continueButton = (page: Page) => page.getByRole('button', { name: 'Continue', exact: true });
 
 /** The main layout's header: the element that holds the sidebar toggle and the theme button. */
-export const header = (page: Page) => page.locator('header').filter({ has: page.getByRole('button', { name: 'Toggle Sidebar' }) });
+export const header = (page: Page) =>
+  page.locator('header').filter({ has: page.getByRole('button', { name: 'Toggle Sidebar' }) });
 export const sidebarToggle = (page: Page) => header(page).getByRole('button', { name: 'Toggle Sidebar' });
 /** The plain button at the right end of the header. */
 export const themeButton = (page: Page) => header(page).getByRole('button').last();
@@ -27,6 +29,32 @@ export async function themeIcon(page: Page): Promise<'sun' | 'moon' | undefined>
 /** The "Timer" entry of the sidebar drawn on wide windows (not the one inside the sheet). */
 export const wideSidebarTimerLink = (page: Page) => page.getByRole('link', { name: 'Timer' }).first();
 export const sidebarSheet = (page: Page) => page.getByRole('dialog', { name: 'Sidebar' });
+
+/** Every text the header's title shows from the first moment on, with the time it appeared (performance.now()). */
+export interface ShownTitle {
+  text: string;
+  at: number;
+}
+
+/** An init script that records each text of the header's title as it appears, for `shownTitles`. */
+export function recordTitles() {
+  const shown: Array<{ text: string; at: number }> = [];
+  (window as unknown as { __titles: typeof shown }).__titles = shown;
+  new MutationObserver(() => {
+    const text = document.querySelector('header h1')?.textContent;
+    if (text !== undefined && text !== null && text !== shown.at(-1)?.text) shown.push({ text, at: performance.now() });
+  }).observe(document, { childList: true, characterData: true, subtree: true });
+}
+
+export const shownTitles = (page: Page) =>
+  page.evaluate(() => (window as unknown as { __titles: ShownTitle[] }).__titles);
+
+/** What has the keyboard focus: its data-slot (e.g. "sidebar-trigger"), else its tag name. */
+export const focused = (page: Page) =>
+  page.evaluate(() => {
+    const element = document.activeElement;
+    return element?.getAttribute('data-slot') ?? element?.tagName.toLowerCase();
+  });
 
 export type SidebarPlacement = 'open' | 'closed';
 
@@ -51,11 +79,14 @@ async function box(locator: Locator) {
  * Records, for each keydown from now on, whether the page suppressed its default effect. The
  * listener is added after the app's own, so it sees the app's decision.
  */
-export async function recordKeydownDefaults(page: Page): Promise<() => Promise<Array<{ key: string; prevented: boolean }>>> {
+export async function recordKeydownDefaults(
+  page: Page,
+): Promise<() => Promise<Array<{ key: string; prevented: boolean }>>> {
   await page.evaluate(() => {
     const seen: Array<{ key: string; prevented: boolean }> = [];
     (window as unknown as { __keydowns: typeof seen }).__keydowns = seen;
     window.addEventListener('keydown', (event) => seen.push({ key: event.key, prevented: event.defaultPrevented }));
   });
-  return () => page.evaluate(() => (window as unknown as { __keydowns: Array<{ key: string; prevented: boolean }> }).__keydowns);
+  return () =>
+    page.evaluate(() => (window as unknown as { __keydowns: Array<{ key: string; prevented: boolean }> }).__keydowns);
 }

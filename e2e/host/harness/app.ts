@@ -43,7 +43,7 @@ export class DrivenApp {
       return new DrivenApp(session, driver, pidFile, exitFile);
     } catch (error) {
       await driver.end();
-      throw new Error(`${String(error)}\n--- driver and app output ---\n${driver.output()}`);
+      throw new Error(`${String(error)}\n--- driver and app output ---\n${driver.output()}`, { cause: error });
     }
   }
 
@@ -53,7 +53,11 @@ export class DrivenApp {
 
   /** The app's exit status once it has ended on its own (128 + n for signal n). */
   exitStatus(timeoutMs = 10_000): Promise<number> {
-    return waitFor('the app to end', async () => (existsSync(this.exitFile) ? Number(readFileSync(this.exitFile, 'utf8')) : undefined), timeoutMs);
+    return waitFor(
+      'the app to end',
+      async () => (existsSync(this.exitFile) ? Number(readFileSync(this.exitFile, 'utf8')) : undefined),
+      timeoutMs,
+    );
   }
 
   output(): string {

@@ -14,13 +14,20 @@ declare module 'vitest' {
 
 // Starts `command` and answers the first line it writes (what both Xvfb's -displayfd and
 // dbus-daemon's --print-address report once the server is ready).
-async function startAndReadFirstLine(command: string, args: string[]): Promise<{ server: RunningProcess; line: string }> {
+async function startAndReadFirstLine(
+  command: string,
+  args: string[],
+): Promise<{ server: RunningProcess; line: string }> {
   const server = startProcess(command, args);
-  const line = await waitWhileRunning(server, `the first line of ${command}`, async () => server.stdout().match(/^(.*)\n/)?.[1].trim())
-    .catch(async (error: unknown) => {
-      await server.end();
-      throw error;
-    });
+  const line = await waitWhileRunning(server, `the first line of ${command}`, async () =>
+    server
+      .stdout()
+      .match(/^(.*)\n/)?.[1]
+      .trim(),
+  ).catch(async (error: unknown) => {
+    await server.end();
+    throw error;
+  });
   return { server, line };
 }
 
@@ -29,7 +36,15 @@ export default async function setup(project: TestProject): Promise<() => Promise
 
   let display = process.env.DISPLAY ?? '';
   if (!display) {
-    const xvfb = await startAndReadFirstLine('Xvfb', ['-displayfd', '1', '-screen', '0', '1280x800x24', '-nolisten', 'tcp']);
+    const xvfb = await startAndReadFirstLine('Xvfb', [
+      '-displayfd',
+      '1',
+      '-screen',
+      '0',
+      '1280x800x24',
+      '-nolisten',
+      'tcp',
+    ]);
     started.push(xvfb.server);
     display = `:${xvfb.line}`;
   }

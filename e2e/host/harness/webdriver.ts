@@ -25,14 +25,22 @@ async function request(base: string, method: string, path: string, body?: unknow
  * the app runs in the driver's session.
  */
 export class WebDriverServer {
-  private constructor(readonly base: string, private readonly process: RunningProcess) {}
+  private constructor(
+    readonly base: string,
+    private readonly process: RunningProcess,
+  ) {}
 
   static async start(env: NodeJS.ProcessEnv): Promise<WebDriverServer> {
     const port = await freePort();
     const driver = startProcess('WebKitWebDriver', [`--port=${port}`], { env });
     const server = new WebDriverServer(`http://127.0.0.1:${port}`, driver);
     try {
-      await waitWhileRunning(driver, 'WebKitWebDriver to answer', async () => ((await request(server.base, 'GET', '/status')) ? true : undefined), 10_000);
+      await waitWhileRunning(
+        driver,
+        'WebKitWebDriver to answer',
+        async () => ((await request(server.base, 'GET', '/status')) ? true : undefined),
+        10_000,
+      );
     } catch (error) {
       await driver.end();
       throw error;
@@ -66,7 +74,10 @@ export class WebDriverSession {
   }
 
   async findElement(xpath: string): Promise<string> {
-    const found = (await request(this.base, 'POST', '/element', { using: 'xpath', value: xpath })) as Record<string, string>;
+    const found = (await request(this.base, 'POST', '/element', { using: 'xpath', value: xpath })) as Record<
+      string,
+      string
+    >;
     return found[ELEMENT_KEY];
   }
 

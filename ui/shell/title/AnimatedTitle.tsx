@@ -1,13 +1,24 @@
 import { cn } from '../../components/cn';
+import { usePrefersReducedMotion } from '../../components/usePrefersReducedMotion';
 import { TITLE_TIMING, TITLE_WORDS } from './titleWords';
 import { useTypewriter } from './useTypewriter';
+import { useWordCycle } from './useWordCycle';
 
-/** The header's title, typing its words in turn. */
-export function AnimatedTitle({ className }: { className?: string }) {
-  const text = useTypewriter(TITLE_WORDS, TITLE_TIMING);
-  return (
-    <h1 className={cn('min-h-8 truncate text-center text-2xl font-bold tracking-tight text-primary', className)}>
-      {text}
-    </h1>
-  );
+type TitleProps = { className?: string };
+
+/**
+ * The header's title, typing its words in turn. A user who asks for less motion sees each word
+ * whole instead, for as long as a typed word is held.
+ */
+export function AnimatedTitle({ className }: TitleProps) {
+  const classes = cn('min-h-8 truncate text-center text-2xl font-bold tracking-tight text-primary', className);
+  return usePrefersReducedMotion() ? <WholeWordTitle className={classes} /> : <TypedTitle className={classes} />;
+}
+
+function TypedTitle({ className }: TitleProps) {
+  return <h1 className={className}>{useTypewriter(TITLE_WORDS, TITLE_TIMING)}</h1>;
+}
+
+function WholeWordTitle({ className }: TitleProps) {
+  return <h1 className={className}>{useWordCycle(TITLE_WORDS, TITLE_TIMING.holdMs)}</h1>;
 }

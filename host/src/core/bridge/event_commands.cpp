@@ -25,22 +25,28 @@ std::string event_name(const Args& args) {
 }  // namespace
 
 void register_event_commands(Dispatcher& dispatcher, EventHub& hub) {
-  dispatcher.add("plugin:event|listen", [&hub](Invocation& call) {
-    hub.listen(call.caller.window_label, event_name(call.args));
-    call.reply.resolve(nullptr);
-  });
-  dispatcher.add("plugin:event|unlisten", [&hub](Invocation& call) {
-    hub.unlisten(call.caller.window_label, event_name(call.args));
-    call.reply.resolve(nullptr);
-  });
-  dispatcher.add("plugin:event|emit", [&hub](Invocation& call) {
-    hub.emit(event_name(call.args), call.args.value("payload"));
-    call.reply.resolve(nullptr);
-  });
-  dispatcher.add("plugin:event|emit_to", [&hub](Invocation& call) {
-    const auto target = call.args.required<std::string>("target");
-    hub.emit_to(target, event_name(call.args), call.args.value("payload"));
-    call.reply.resolve(nullptr);
+  dispatcher.add_service("event", {
+      {"listen",
+       [&hub](const Args& args) {
+         hub.listen(args.caller().window_label, event_name(args));
+         return Json();
+       }},
+      {"unlisten",
+       [&hub](const Args& args) {
+         hub.unlisten(args.caller().window_label, event_name(args));
+         return Json();
+       }},
+      {"emit",
+       [&hub](const Args& args) {
+         hub.emit(event_name(args), args.value("payload"));
+         return Json();
+       }},
+      {"emit_to",
+       [&hub](const Args& args) {
+         const auto target = args.required<std::string>("target");
+         hub.emit_to(target, event_name(args), args.value("payload"));
+         return Json();
+       }},
   });
 }
 
