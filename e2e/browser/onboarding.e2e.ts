@@ -6,32 +6,48 @@ import { pathOf, saveScreenshot, storedJson, useBrowser } from './harness/browse
 import { breakCard, continueButton, onboardingHeading, returningUser, sidebarToggle } from './harness/shell-page';
 
 const defaultSettings = {
-  focusDuration: 1500, breakDuration: 300, snoozeDuration: 300,
+  focusDuration: 1500,
+  breakDuration: 300,
+  snoozeDuration: 300,
   breaks: { back: true, wrist: true, eyes: true },
-  allowNotifications: true, autoBreak: false, autoFocus: true,
+  allowNotifications: true,
+  autoBreak: false,
+  autoFocus: true,
 };
 const eyeStrainOnly = {
   breaks: { back: false, wrist: false, eyes: true },
-  focusDuration: 1800, breakDuration: 300, snoozeDuration: 300,
+  focusDuration: 1800,
+  breakDuration: 300,
+  snoozeDuration: 300,
 };
 
 describe('the first visit', () => {
   const browser = useBrowser();
 
-  it.each(['/', '/settings', '/onboarding', '/no-such-view'])('asked for %s, shows the onboarding screen at /onboarding', async (asked) => {
-    const page = await browser.open(asked);
-    await onboardingHeading(page).waitFor();
-    expect(pathOf(page)).toBe('/onboarding');
-    await page.getByText('Select the areas where you experience discomfort during work').waitFor();
-    expect(await sidebarToggle(page).count()).toBe(0);
-  });
+  it.each(['/', '/settings', '/onboarding', '/no-such-view'])(
+    'asked for %s, shows the onboarding screen at /onboarding',
+    async (asked) => {
+      const page = await browser.open(asked);
+      await onboardingHeading(page).waitFor();
+      expect(pathOf(page)).toBe('/onboarding');
+      await page.getByText('Select the areas where you experience discomfort during work').waitFor();
+      expect(await sidebarToggle(page).count()).toBe(0);
+    },
+  );
 
   it('offers the three cards in order, and Continue only while at least one is selected', async () => {
     const page = await browser.open('/');
     await onboardingHeading(page).waitFor();
     const text = await page.locator('body').innerText();
-    const positions = ['Back Pain', 'Lower back, neck, or shoulder discomfort', 'Wrist Pain', 'Carpal tunnel or wrist strain',
-      'Eye Strain', 'Dry eyes or visual fatigue', 'Continue'].map((shown) => text.indexOf(shown));
+    const positions = [
+      'Back Pain',
+      'Lower back, neck, or shoulder discomfort',
+      'Wrist Pain',
+      'Carpal tunnel or wrist strain',
+      'Eye Strain',
+      'Dry eyes or visual fatigue',
+      'Continue',
+    ].map((shown) => text.indexOf(shown));
     expect(positions.every((at) => at >= 0)).toBe(true);
     expect(positions).toEqual([...positions].sort((a, b) => a - b));
     await saveScreenshot(page, 'onboarding-light-1280');
@@ -60,7 +76,7 @@ describe('the first visit', () => {
     await page.getByText('25:00').first().waitFor();
 
     expect(await storedJson(page, 'preferences.onboarding')).toEqual({ completed: true });
-    const settings = await storedJson(page, 'preferences.settings') as typeof eyeStrainOnly;
+    const settings = (await storedJson(page, 'preferences.settings')) as typeof eyeStrainOnly;
     expect(settings).toEqual(eyeStrainOnly);
     expect(Object.keys(settings.breaks)).toEqual(['back', 'wrist', 'eyes']);
 

@@ -21,21 +21,25 @@ describe('the sidebar', () => {
     return page;
   }
 
-  it.each(['Control+b', 'Meta+b'])('on a 1280 px window, %s opens and closes it and suppresses the default', async (keys) => {
-    const page = await openMainLayout(wide);
-    await expect.poll(() => sidebarPlacement(page)).toBe('closed');
-    const keydowns = await recordKeydownDefaults(page);
+  it.each(['Control+b', 'Meta+b'])(
+    'on a 1280 px window, %s opens and closes it and suppresses the default',
+    async (keys) => {
+      const page = await openMainLayout(wide);
+      await expect.poll(() => sidebarPlacement(page)).toBe('closed');
+      const keydowns = await recordKeydownDefaults(page);
 
-    await page.keyboard.press(keys);
-    await expect.poll(() => sidebarPlacement(page)).toBe('open');
-    expect(await sidebarSheet(page).count()).toBe(0);
-    await page.keyboard.press(keys);
-    await expect.poll(() => sidebarPlacement(page)).toBe('closed');
+      await page.keyboard.press(keys);
+      await expect.poll(() => sidebarPlacement(page)).toBe('open');
+      expect(await sidebarSheet(page).count()).toBe(0);
+      await page.keyboard.press(keys);
+      await expect.poll(() => sidebarPlacement(page)).toBe('closed');
 
-    expect((await keydowns()).filter((seen) => seen.key === 'b')).toEqual([
-      { key: 'b', prevented: true }, { key: 'b', prevented: true },
-    ]);
-  });
+      expect((await keydowns()).filter((seen) => seen.key === 'b')).toEqual([
+        { key: 'b', prevented: true },
+        { key: 'b', prevented: true },
+      ]);
+    },
+  );
 
   it('the header button toggles it too, and a reload starts with it closed', async () => {
     const page = await openMainLayout(wide);
@@ -124,21 +128,27 @@ describe('the sidebar', () => {
 
   it.each([
     ['a click', (page: Page) => sidebarToggle(page).click()],
-    ['Enter', async (page: Page) => {
-      await sidebarToggle(page).focus();
-      await page.keyboard.press('Enter');
-    }],
-  ])('on a 700 px window, Escape gives the focus back to the header button that opened the sheet with %s', async (_how, open) => {
-    const page = await openMainLayout(narrow);
-    await open(page);
-    const sheet = sidebarSheet(page);
-    await sheet.waitFor();
-    await expect.poll(() => focused(page)).not.toBe('sidebar-trigger');
+    [
+      'Enter',
+      async (page: Page) => {
+        await sidebarToggle(page).focus();
+        await page.keyboard.press('Enter');
+      },
+    ],
+  ])(
+    'on a 700 px window, Escape gives the focus back to the header button that opened the sheet with %s',
+    async (_how, open) => {
+      const page = await openMainLayout(narrow);
+      await open(page);
+      const sheet = sidebarSheet(page);
+      await sheet.waitFor();
+      await expect.poll(() => focused(page)).not.toBe('sidebar-trigger');
 
-    await page.keyboard.press('Escape');
-    await sheet.waitFor({ state: 'detached' });
-    expect(await focused(page)).toBe('sidebar-trigger');
-  });
+      await page.keyboard.press('Escape');
+      await sheet.waitFor({ state: 'detached' });
+      expect(await focused(page)).toBe('sidebar-trigger');
+    },
+  );
 
   it('on a 700 px window, a navigation entry leaves the sheet open and a click on the layer closes it', async () => {
     const page = await openMainLayout(narrow);

@@ -3,7 +3,15 @@
 import { describe, expect, it } from 'vitest';
 import { narrow, saveScreenshot, storedText, useBrowser, wide } from './harness/browser';
 import {
-  breakCard, isDark, onboardingHeading, returningUser, sidebarPlacement, sidebarSheet, sidebarToggle, themeButton, themeIcon,
+  breakCard,
+  isDark,
+  onboardingHeading,
+  returningUser,
+  sidebarPlacement,
+  sidebarSheet,
+  sidebarToggle,
+  themeButton,
+  themeIcon,
 } from './harness/shell-page';
 
 describe('the theme', () => {
@@ -16,14 +24,17 @@ describe('the theme', () => {
     { system: 'dark', stored: 'light', dark: false, written: 'light' },
     { system: 'light', stored: 'dark', dark: true, written: 'dark' },
     { system: 'dark', stored: 'system', dark: false, written: 'light' },
-  ] as const)('system prefers $system, item "theme" $stored: dark $dark, $written written', async ({ system, stored, dark, written }) => {
-    const localStorage: Record<string, string> = { ...returningUser };
-    if (stored !== null) localStorage.theme = stored;
-    const page = await browser.open('/', { colorScheme: system, localStorage });
-    await sidebarToggle(page).waitFor();
-    await expect.poll(() => storedText(page, 'theme')).toBe(written);
-    expect(await isDark(page)).toBe(dark);
-  });
+  ] as const)(
+    'system prefers $system, item "theme" $stored: dark $dark, $written written',
+    async ({ system, stored, dark, written }) => {
+      const localStorage: Record<string, string> = { ...returningUser };
+      if (stored !== null) localStorage.theme = stored;
+      const page = await browser.open('/', { colorScheme: system, localStorage });
+      await sidebarToggle(page).waitFor();
+      await expect.poll(() => storedText(page, 'theme')).toBe(written);
+      expect(await isDark(page)).toBe(dark);
+    },
+  );
 
   it.each([
     { size: wide, name: '1280' },

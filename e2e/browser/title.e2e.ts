@@ -12,7 +12,9 @@ describe('the animated title', () => {
     const page = await browser.open('/', { localStorage: returningUser, initScript: recordTitles });
     await sidebarToggle(page).waitFor();
     const titles = () => shownTitles(page);
-    await expect.poll(async () => (await titles()).some(({ text }) => text === 'Better posture'), { timeout: 15_000 }).toBe(true);
+    await expect
+      .poll(async () => (await titles()).some(({ text }) => text === 'Better posture'), { timeout: 15_000 })
+      .toBe(true);
 
     const changes = await titles();
     const at = (text: string, from = 0) => {
@@ -26,13 +28,16 @@ describe('the animated title', () => {
     expect(typedFrom).toBe(1);
     const typed = at('Stillwander', typedFrom);
     expect(changes.slice(typedFrom, typed + 1).map((c) => c.text)).toEqual(
-      Array.from('Stillwander', (_, i) => 'Stillwander'.slice(0, i + 1)));
+      Array.from('Stillwander', (_, i) => 'Stillwander'.slice(0, i + 1)),
+    );
     const erased = at('', typed);
     expect(changes.slice(typed, erased + 1).map((c) => c.text)).toEqual(
-      Array.from({ length: 12 }, (_, i) => 'Stillwander'.slice(0, 11 - i)));
+      Array.from({ length: 12 }, (_, i) => 'Stillwander'.slice(0, 11 - i)),
+    );
     const next = at('Better posture', erased);
     expect(changes.slice(erased + 1, next + 1).map((c) => c.text)).toEqual(
-      Array.from('Better posture', (_, i) => 'Better posture'.slice(0, i + 1)));
+      Array.from('Better posture', (_, i) => 'Better posture'.slice(0, i + 1)),
+    );
 
     const span = (from: number, to: number) => changes[to].at - changes[from].at;
     expect(span(0, typed)).toBeGreaterThanOrEqual(11 * 80 - 5);

@@ -1,9 +1,9 @@
 // The executable under WebKitWebDriver: what the page shows, and bridge calls made from the page
 // exactly as the UI makes them. One app start serves every test here; the last one ends it.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
 import { invoke, invokeWithoutReply } from './harness/bridge';
-import { waitFor } from './harness/processes';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
 import { findWindow, screenshot } from './harness/x11';
 

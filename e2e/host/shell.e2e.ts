@@ -1,63 +1,23 @@
 // The first run of the real app in a fresh home: the onboarding screen, the choice written to the
 // preference files in their exact text, and the next start that goes straight to the main layout
 // with the chosen focus length in effect.
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
-import { waitFor } from './harness/processes';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
+import { eyeStrainSettingsFile, mergedEyeStrainSettingsFile, onboardingDoneFile } from './harness/store-files';
 import { findWindow, screenshotWhenDrawn } from './harness/x11';
 
 const onboardingHeading = `//*[normalize-space()="Let's personalize your breaks"]`;
 const sidebarToggle = "//header//button[normalize-space()='Toggle Sidebar' or @aria-label='Toggle Sidebar']";
 
-const onboardingFile = `{
-  "preferences.onboarding": {
-    "completed": true
-  }
-}`;
-
-// What the onboarding writes (the members of every object in byte order of their names)…
-const eyeStrainSettingsFile = `{
-  "preferences.settings": {
-    "breakDuration": 300,
-    "breaks": {
-      "back": false,
-      "eyes": true,
-      "wrist": false
-    },
-    "focusDuration": 1800,
-    "snoozeDuration": 300
-  }
-}`;
-
-// …and what the next start writes back after merging it over the defaults.
-const mergedSettingsFile = `{
-  "preferences.settings": {
-    "allowNotifications": true,
-    "autoBreak": false,
-    "autoFocus": true,
-    "breakDuration": 300,
-    "breaks": {
-      "back": false,
-      "eyes": true,
-      "wrist": false
-    },
-    "focusDuration": 1800,
-    "snoozeDuration": 300
-  }
-}`;
-
 describe('the first run of the real app', () => {
   let home: ScratchHome;
   let app: DrivenApp | undefined;
-  let storeFile: (name: string) => string | undefined;
+  const storeFile = (name: string) => home.storeFile(name);
 
   beforeAll(() => {
     home = createScratchHome();
-    const storeDir = join(home.env.XDG_CONFIG_HOME!, 'com.stillwander.app');
-    storeFile = (name) => (existsSync(join(storeDir, name)) ? readFileSync(join(storeDir, name), 'utf8') : undefined);
   });
   afterEach(async () => {
     await app?.close();
@@ -67,7 +27,12 @@ describe('the first run of the real app', () => {
 
   const bodyText = async (driven: DrivenApp) => driven.session.elementText(await driven.session.findElement('//body'));
   const waitForText = (driven: DrivenApp, text: string) =>
-    waitFor(`"${text}" in the page`, async () => ((await bodyText(driven)).includes(text) ? true : undefined), 20_000, 100);
+    waitFor(
+      `"${text}" in the page`,
+      async () => ((await bodyText(driven)).includes(text) ? true : undefined),
+      20_000,
+      100,
+    );
 
   it('shows the onboarding; "Eye Strain" + Continue lead to the main layout and write both files', async () => {
     app = await DrivenApp.start(home);
@@ -87,20 +52,22 @@ describe('the first run of the real app', () => {
     await session.click(await session.findElement("//button[normalize-space()='Continue']"));
 
     await waitFor('the main layout', () => session.findElement(sidebarToggle), 20_000, 100);
-    await waitForText(app, '25:00');  // the defaults stay in force until the next start
+    await waitForText(app, '25:00'); // the defaults stay in force until the next start
     expect(await session.url()).toBe('stillwander://localhost/');
     expect(await bodyText(app)).not.toContain("Let's personalize your breaks");
 
-    expect(await waitFor('onboarding.json', async () => storeFile('onboarding.json'))).toBe(onboardingFile);
-    expect(await waitFor('the onboarding choice in settings.json', async () => {
-      const text = storeFile('settings.json');
-      return text?.includes('"focusDuration": 1800') ? text : undefined;
-    })).toBe(eyeStrainSettingsFile);
+    expect(await waitFor('onboarding.json', async () => storeFile('onboarding.json'))).toBe(onboardingDoneFile);
+    expect(
+      await waitFor('the onboarding choice in settings.json', async () => {
+        const text = storeFile('settings.json');
+        return text?.includes('"focusDuration": 1800') ? text : undefined;
+      }),
+    ).toBe(eyeStrainSettingsFile);
     await screenshotWhenDrawn(home.env, 'host-main-layout-after-onboarding', window.id);
   });
 
   it('the next start in the same home opens the main layout with the chosen 30:00 focus', async () => {
-    expect(storeFile('onboarding.json')).toBe(onboardingFile);
+    expect(storeFile('onboarding.json')).toBe(onboardingDoneFile);
     app = await DrivenApp.start(home);
     const { session } = app;
     const window = await findWindow(home.env, 'Stillwander');
@@ -110,11 +77,13 @@ describe('the first run of the real app', () => {
     expect(await session.url()).toBe('stillwander://localhost/');
     expect(await bodyText(app)).not.toContain("Let's personalize your breaks");
 
-    expect(await waitFor('the merged record written back', async () => {
-      const text = storeFile('settings.json');
-      return text?.includes('allowNotifications') ? text : undefined;
-    })).toBe(mergedSettingsFile);
-    expect(storeFile('onboarding.json')).toBe(onboardingFile);
+    expect(
+      await waitFor('the merged record written back', async () => {
+        const text = storeFile('settings.json');
+        return text?.includes('allowNotifications') ? text : undefined;
+      }),
+    ).toBe(mergedEyeStrainSettingsFile);
+    expect(storeFile('onboarding.json')).toBe(onboardingDoneFile);
     await screenshotWhenDrawn(home.env, 'host-main-layout-next-start', window.id);
   });
 });

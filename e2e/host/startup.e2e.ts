@@ -1,7 +1,8 @@
 // The executable as a desktop starts it: no driver, no automation, a scratch home.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { exitWithin } from '../shared/processes';
+import { waitFor } from '../shared/wait';
 import { startApp } from './harness/app';
-import { exitWithin, waitFor } from './harness/processes';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
 import { distinctColours, findWindow, screenshot } from './harness/x11';
 
@@ -17,25 +18,33 @@ describe('the executable started directly', () => {
   it.each([
     { how: 'without arguments', name: 'no-arguments', args: [] },
     { how: 'with --flag1 --flag2', name: 'login-flags', args: ['--flag1', '--flag2'] },
-  ])('$how: opens an 800 × 600 window titled "Stillwander", draws the UI, ends with 0 on SIGTERM', async ({ name, args }) => {
-    const app = startApp(home, args);
-    try {
-      const window = await findWindow(home.env, 'Stillwander');
-      expect(window).toMatchObject({ name: 'Stillwander', width: 800, height: 600, viewable: true });
+  ])(
+    '$how: opens an 800 × 600 window titled "Stillwander", draws the UI, ends with 0 on SIGTERM',
+    async ({ name, args }) => {
+      const app = startApp(home, args);
+      try {
+        const window = await findWindow(home.env, 'Stillwander');
+        expect(window).toMatchObject({ name: 'Stillwander', width: 800, height: 600, viewable: true });
 
-      // An empty window has one or two colours; the drawn UI (text, ring, buttons) has hundreds.
-      const shot = await waitFor('the UI to be drawn in the window', async () => {
-        const path = await screenshot(home.env, `direct-start-${name}`, window.id);
-        return (await distinctColours(path)) >= 64 ? path : undefined;
-      }, 20_000, 250);
-      expect(shot).toMatch(/\.png$/);
+        // An empty window has one or two colours; the drawn UI (text, ring, buttons) has hundreds.
+        const shot = await waitFor(
+          'the UI to be drawn in the window',
+          async () => {
+            const path = await screenshot(home.env, `direct-start-${name}`, window.id);
+            return (await distinctColours(path)) >= 64 ? path : undefined;
+          },
+          20_000,
+          250,
+        );
+        expect(shot).toMatch(/\.png$/);
 
-      process.kill(app.pid, 'SIGTERM');
-      expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
-    } catch (error) {
-      throw new Error(`${String(error)}\n--- app output ---\n${app.output()}`, { cause: error });
-    } finally {
-      await app.stop('SIGKILL');
-    }
-  });
+        process.kill(app.pid, 'SIGTERM');
+        expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
+      } catch (error) {
+        throw new Error(`${String(error)}\n--- app output ---\n${app.output()}`, { cause: error });
+      } finally {
+        await app.end();
+      }
+    },
+  );
 });

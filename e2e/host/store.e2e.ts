@@ -1,42 +1,24 @@
 // The preference files of the real app: what it writes at its first start, that it reads what was
 // stored before, that a change reaches the disk after the save delay, and that a change made just
 // before the end of the program is not lost.
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { exitWithin } from '../shared/processes';
+import { sleep, waitFor } from '../shared/wait';
 import { DrivenApp, startApp } from './harness/app';
 import { invoke } from './harness/bridge';
-import { exitWithin, sleep, waitFor } from './harness/processes';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
-
-const defaultSettingsFile = `{
-  "preferences.settings": {
-    "allowNotifications": true,
-    "autoBreak": false,
-    "autoFocus": true,
-    "breakDuration": 300,
-    "breaks": {
-      "back": true,
-      "eyes": true,
-      "wrist": true
-    },
-    "focusDuration": 1500,
-    "snoozeDuration": 300
-  }
-}`;
+import { defaultSettingsFile } from './harness/store-files';
 
 describe('the preference files of the real app', () => {
   let home: ScratchHome;
-  let storeDir: string;
-  let settingsFile: string;
-  const readSettingsFile = () => (existsSync(settingsFile) ? readFileSync(settingsFile, 'utf8') : undefined);
+  const readSettingsFile = () => home.storeFile('settings.json');
   const storedSettings = () => JSON.parse(readSettingsFile() ?? '{}')['preferences.settings'];
 
   beforeEach(() => {
     home = createScratchHome();
     home.completeOnboarding();
-    storeDir = join(home.env.XDG_CONFIG_HOME!, 'com.stillwander.app');
-    settingsFile = join(storeDir, 'settings.json');
   });
   afterEach(() => home.remove());
 
@@ -48,7 +30,7 @@ describe('the preference files of the real app', () => {
       expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
       expect(readSettingsFile()).toBe(defaultSettingsFile);
     } finally {
-      await app.stop('SIGKILL');
+      await app.end();
     }
   });
 
@@ -57,37 +39,50 @@ describe('the preference files of the real app', () => {
     afterEach(async () => app?.close());
 
     it('reads the stored record, merges it over the defaults, and saves a change ~100 ms later', async () => {
-      mkdirSync(storeDir, { recursive: true });
+      mkdirSync(home.storeDir, { recursive: true });
       const stored = { focusDuration: 600, breaks: { eyes: true }, futureOption: 'kept' };
-      writeFileSync(settingsFile, JSON.stringify({ 'preferences.settings': stored }));
+      writeFileSync(join(home.storeDir, 'settings.json'), JSON.stringify({ 'preferences.settings': stored }));
 
       app = await DrivenApp.start(home);
       const body = await app.session.findElement('//body');
-      await waitFor('the stored 10:00 focus', async () => ((await app.session.elementText(body)).includes('10:00') ? true : undefined));
+      await waitFor('the stored 10:00 focus', async () =>
+        (await app.session.elementText(body)).includes('10:00') ? true : undefined,
+      );
       const merged = await waitFor('the merged record written back', async () => {
         const record = storedSettings();
         return record?.autoFocus === true ? record : undefined;
       });
       expect(merged).toEqual({
-        allowNotifications: true, autoBreak: false, autoFocus: true, breakDuration: 300,
-        breaks: { eyes: true }, focusDuration: 600, futureOption: 'kept', snoozeDuration: 300,
+        allowNotifications: true,
+        autoBreak: false,
+        autoFocus: true,
+        breakDuration: 300,
+        breaks: { eyes: true },
+        focusDuration: 600,
+        futureOption: 'kept',
+        snoozeDuration: 300,
       });
 
       // The same calls the settings provider makes for a change.
       const rid = await invoke(app.session, 'plugin:store|load', { path: 'settings.json' });
       expect(rid.ok).toBe(true);
       const changed = { ...merged, autoBreak: true };
-      const sentAt = performance.now();
-      expect(await invoke(app.session, 'plugin:store|set', {
-        rid: rid.ok && rid.value, key: 'preferences.settings', value: changed,
-      })).toEqual({ ok: true, value: null });
-      const answeredAt = performance.now();
-      expect(storedSettings().autoBreak).toBe(false);  // answered from the cache, not yet written
+      const sentAt = Date.now();
+      expect(
+        await invoke(app.session, 'plugin:store|set', {
+          rid: rid.ok && rid.value,
+          key: 'preferences.settings',
+          value: changed,
+        }),
+      ).toEqual({ ok: true, value: null });
+      const answeredAt = Date.now();
 
       await waitFor('the change on disk', async () => (storedSettings()?.autoBreak ? true : undefined), 5_000, 5);
-      const onDiskAt = performance.now();
-      expect(onDiskAt - sentAt).toBeGreaterThanOrEqual(95);
-      expect(onDiskAt - answeredAt).toBeLessThan(1_000);
+      // The file's own time tells when the save happened, however late the answer or the poll came
+      // on a busy machine (the file clock may lag the wall clock by a tick, hence 95).
+      const writtenAt = statSync(join(home.storeDir, 'settings.json')).mtimeMs;
+      expect(writtenAt - sentAt).toBeGreaterThanOrEqual(95);
+      expect(writtenAt - answeredAt).toBeLessThan(1_000);
       expect(storedSettings()).toEqual(changed);
     });
 
@@ -97,7 +92,11 @@ describe('the preference files of the real app', () => {
 
       const rid = await invoke(app.session, 'plugin:store|load', { path: 'settings.json' });
       const changed = { ...storedSettings(), snoozeDuration: 42 };
-      await invoke(app.session, 'plugin:store|set', { rid: rid.ok && rid.value, key: 'preferences.settings', value: changed });
+      await invoke(app.session, 'plugin:store|set', {
+        rid: rid.ok && rid.value,
+        key: 'preferences.settings',
+        value: changed,
+      });
       await sleep(10);
       process.kill(app.pid(), 'SIGTERM');
 

@@ -3,8 +3,16 @@
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
+import {
+  chromium,
+  type Browser,
+  type BrowserContext,
+  type BrowserContextOptions,
+  type BrowserServer,
+  type Page,
+} from 'playwright-core';
 import { afterAll, afterEach, beforeAll, inject } from 'vitest';
+import { endProcesses, hasEnvironment, sessionOf } from '../../shared/sessions';
 
 const artifactsDir = fileURLToPath(new URL('../../../artifacts', import.meta.url));
 
@@ -32,16 +40,36 @@ export interface BrowserHarness {
 /** Registers the browser's lifetime with the current test file's hooks. */
 export function useBrowser(): BrowserHarness {
   const baseUrl = inject('baseUrl');
+  let server: BrowserServer | undefined;
   let browser: Browser | undefined;
   const contexts: BrowserContext[] = [];
   const uncaught: string[] = [];
 
+  // Launched as a server, because that tells us Chromium's process: playwright starts it as the
+  // leader of a session of its own, where its zygote, renderers and utility processes stay. Its
+  // crash handlers leave the session (they daemonize), but keep the environment: the mark finds them.
+  const mark = { name: 'STILLWANDER_E2E_BROWSER', value: `${process.pid}-${Date.now()}` };
+  let belongs: ((pid: number) => boolean) | undefined;
   beforeAll(async () => {
-    browser = await chromium.launch({
+    server = await chromium.launchServer({
       executablePath: '/usr/bin/chromium',
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      args: [
+        '--headless',
+        '--no-sandbox',
+        '--disable-gpu',
+        '--disable-quic',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+      ],
+      env: { ...process.env, [mark.name]: mark.value },
     });
+    const { pid } = server.process();
+    if (pid === undefined || sessionOf(pid) !== pid)
+      throw new Error(`Chromium (pid ${pid}) does not lead a session of its own`);
+    belongs = (other) => sessionOf(other) === pid || hasEnvironment(other, `${mark.name}=${mark.value}`);
+    browser = await chromium.connect(server.wsEndpoint());
   });
   // An exception that nothing in the page caught fails the test that caused it.
   afterEach(async () => {
@@ -49,8 +77,11 @@ export function useBrowser(): BrowserHarness {
     const errors = uncaught.splice(0);
     if (errors.length) throw new Error(`uncaught errors in the page:\n${errors.join('\n')}`);
   });
+  // Chromium's helpers may outlive its main process for a moment: the file is done once none runs.
   afterAll(async () => {
     await browser?.close();
+    await server?.close();
+    if (belongs) await endProcesses('Chromium and its helpers', belongs);
   });
 
   return {
@@ -65,7 +96,12 @@ export function useBrowser(): BrowserHarness {
       if (options.localStorage) {
         contextOptions.storageState = {
           cookies: [],
-          origins: [{ origin: baseUrl, localStorage: Object.entries(options.localStorage).map(([name, value]) => ({ name, value })) }],
+          origins: [
+            {
+              origin: baseUrl,
+              localStorage: Object.entries(options.localStorage).map(([name, value]) => ({ name, value })),
+            },
+          ],
         };
       }
       const context = await browser.newContext(contextOptions);
@@ -102,7 +138,10 @@ export function pathOf(page: Page): string {
  * shows the settled state rather than a frame of a fade.
  */
 export async function saveScreenshot(page: Page, name: string): Promise<void> {
-  await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'), null, { timeout: 2_000 })
+  await page
+    .waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'), null, {
+      timeout: 2_000,
+    })
     .catch(() => undefined);
   // Script-driven motion (typed title, springs) does not show up as an animation.
   await page.waitForTimeout(250);

@@ -6,11 +6,13 @@ import type { Locator, Page } from 'playwright-core';
 export const returningUser = { 'preferences.onboarding': '{"completed":true}' } as const;
 
 export const onboardingHeading = (page: Page) => page.getByRole('heading', { name: "Let's personalize your breaks" });
-export const breakCard = (page: Page, title: 'Back Pain' | 'Wrist Pain' | 'Eye Strain') => page.getByRole('button', { name: title });
+export const breakCard = (page: Page, title: 'Back Pain' | 'Wrist Pain' | 'Eye Strain') =>
+  page.getByRole('button', { name: title });
 export const continueButton = (page: Page) => page.getByRole('button', { name: 'Continue', exact: true });
 
 /** The main layout's header: the element that holds the sidebar toggle and the theme button. */
-export const header = (page: Page) => page.locator('header').filter({ has: page.getByRole('button', { name: 'Toggle Sidebar' }) });
+export const header = (page: Page) =>
+  page.locator('header').filter({ has: page.getByRole('button', { name: 'Toggle Sidebar' }) });
 export const sidebarToggle = (page: Page) => header(page).getByRole('button', { name: 'Toggle Sidebar' });
 /** The plain button at the right end of the header. */
 export const themeButton = (page: Page) => header(page).getByRole('button').last();
@@ -77,11 +79,14 @@ async function box(locator: Locator) {
  * Records, for each keydown from now on, whether the page suppressed its default effect. The
  * listener is added after the app's own, so it sees the app's decision.
  */
-export async function recordKeydownDefaults(page: Page): Promise<() => Promise<Array<{ key: string; prevented: boolean }>>> {
+export async function recordKeydownDefaults(
+  page: Page,
+): Promise<() => Promise<Array<{ key: string; prevented: boolean }>>> {
   await page.evaluate(() => {
     const seen: Array<{ key: string; prevented: boolean }> = [];
     (window as unknown as { __keydowns: typeof seen }).__keydowns = seen;
     window.addEventListener('keydown', (event) => seen.push({ key: event.key, prevented: event.defaultPrevented }));
   });
-  return () => page.evaluate(() => (window as unknown as { __keydowns: Array<{ key: string; prevented: boolean }> }).__keydowns);
+  return () =>
+    page.evaluate(() => (window as unknown as { __keydowns: Array<{ key: string; prevented: boolean }> }).__keydowns);
 }

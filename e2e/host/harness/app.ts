@@ -1,25 +1,23 @@
 // Two ways to start the real executable in a scratch home: directly (as a user's desktop would),
 // or through WebKitWebDriver, which lets a test read the page and make bridge calls in it.
+// Either way the app and the web and network processes it starts share one session, which is
+// ended and waited for as a whole before the test may remove the home they write into.
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { startProcess, type RunningProcess } from '../../shared/processes';
+import { waitFor } from '../../shared/wait';
 import { appBinary, exitRecorder } from './paths';
-import { startProcess, waitFor, type RunningProcess } from './processes';
 import type { ScratchHome } from './scratch-home';
 import { WebDriverServer, WebDriverSession } from './webdriver';
 
-export function startApp(home: ScratchHome, args: string[] = []): RunningProcess {
+function requireBuild(): void {
   if (!existsSync(appBinary)) throw new Error(`${appBinary} is missing: build it with cmake --build build/release`);
-  return startProcess(appBinary, args, home.env);
 }
 
-/** Whether `pid` is a live process (a zombie that nobody reaps counts as ended). */
-function isRunning(pid: number): boolean {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return stat.slice(stat.lastIndexOf(')') + 2)[0] !== 'Z';
-  } catch {
-    return false;
-  }
+/** The app as its own session leader; `end()` waits for its web processes too. */
+export function startApp(home: ScratchHome, args: string[] = []): RunningProcess {
+  requireBuild();
+  return startProcess(appBinary, args, { env: home.env });
 }
 
 export class DrivenApp {
@@ -31,7 +29,7 @@ export class DrivenApp {
   ) {}
 
   static async start(home: ScratchHome, args: string[] = []): Promise<DrivenApp> {
-    if (!existsSync(appBinary)) throw new Error(`${appBinary} is missing: build it with cmake --build build/release`);
+    requireBuild();
     const pidFile = join(home.root, 'app.pid');
     const exitFile = join(home.root, 'app.exit');
     const driver = await WebDriverServer.start({
@@ -44,7 +42,7 @@ export class DrivenApp {
       const session = await WebDriverSession.create(driver, exitRecorder, args);
       return new DrivenApp(session, driver, pidFile, exitFile);
     } catch (error) {
-      await driver.stop();
+      await driver.end();
       throw new Error(`${String(error)}\n--- driver and app output ---\n${driver.output()}`, { cause: error });
     }
   }
@@ -55,23 +53,24 @@ export class DrivenApp {
 
   /** The app's exit status once it has ended on its own (128 + n for signal n). */
   exitStatus(timeoutMs = 10_000): Promise<number> {
-    return waitFor('the app to end', async () => (existsSync(this.exitFile) ? Number(readFileSync(this.exitFile, 'utf8')) : undefined), timeoutMs);
+    return waitFor(
+      'the app to end',
+      async () => (existsSync(this.exitFile) ? Number(readFileSync(this.exitFile, 'utf8')) : undefined),
+      timeoutMs,
+    );
   }
 
   output(): string {
     return this.driver.output();
   }
 
-  /** Ends the session, the app (if still running) and the driver, whatever state they are in. */
+  /**
+   * Ends the WebDriver session, then the driver's whole process session: the driver, the exit
+   * recorder, the app and its web processes, whatever state they are in. Resolves once none of
+   * them runs any more.
+   */
   async close(): Promise<void> {
     await this.session.delete().catch(() => undefined);
-    if (existsSync(this.pidFile)) {
-      const pid = this.pid();
-      if (isRunning(pid)) process.kill(pid, 'SIGTERM');
-      await waitFor('the app to end after SIGTERM', async () => (isRunning(pid) ? undefined : true), 10_000).catch(() => {
-        if (isRunning(pid)) process.kill(pid, 'SIGKILL');
-      });
-    }
-    await this.driver.stop();
+    await this.driver.end();
   }
 }

@@ -22,7 +22,10 @@ const INVOKE_ONLY = `
 `;
 
 export async function invoke(session: WebDriverSession, cmd: string, args: object = {}): Promise<BridgeReply> {
-  const { ok, value, error } = await session.executeAsync<{ ok: boolean; value?: unknown; error?: string }>(INVOKE_AND_AWAIT, [cmd, args]);
+  const { ok, value, error } = await session.executeAsync<{ ok: boolean; value?: unknown; error?: string }>(
+    INVOKE_AND_AWAIT,
+    [cmd, args],
+  );
   return ok ? { ok: true, value } : { ok: false, error: String(error) };
 }
 

@@ -1,8 +1,8 @@
 // Global set-up of the host tests: an X display and a private D-Bus session bus.
 // ./test runs us inside `xvfb-run … dbus-run-session`, so both usually exist already; for a
 // local run without them we start our own Xvfb and dbus-daemon and stop them afterwards.
-import { spawn, type ChildProcess } from 'node:child_process';
 import type { TestProject } from 'vitest/node';
+import { startProcess, waitWhileRunning, type RunningProcess } from '../../shared/processes';
 
 declare module 'vitest' {
   export interface ProvidedContext {
@@ -12,39 +12,47 @@ declare module 'vitest' {
   }
 }
 
-// Starts `command` and resolves with the first line it writes to stdout (what both Xvfb's
-// -displayfd and dbus-daemon's --print-address report once the server is ready).
-function startAndReadFirstLine(command: string, args: string[]): Promise<{ child: ChildProcess; line: string }> {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'inherit'] });
-    let buffered = '';
-    child.on('error', reject);
-    child.on('exit', (code) => reject(new Error(`${command} ended early with status ${code}`)));
-    child.stdout!.on('data', (chunk: Buffer) => {
-      buffered += chunk.toString();
-      const newline = buffered.indexOf('\n');
-      if (newline >= 0) {
-        child.removeAllListeners('exit');
-        resolve({ child, line: buffered.slice(0, newline).trim() });
-      }
-    });
+// Starts `command` and answers the first line it writes (what both Xvfb's -displayfd and
+// dbus-daemon's --print-address report once the server is ready).
+async function startAndReadFirstLine(
+  command: string,
+  args: string[],
+): Promise<{ server: RunningProcess; line: string }> {
+  const server = startProcess(command, args);
+  const line = await waitWhileRunning(server, `the first line of ${command}`, async () =>
+    server
+      .stdout()
+      .match(/^(.*)\n/)?.[1]
+      .trim(),
+  ).catch(async (error: unknown) => {
+    await server.end();
+    throw error;
   });
+  return { server, line };
 }
 
-export default async function setup(project: TestProject): Promise<() => void> {
-  const started: ChildProcess[] = [];
+export default async function setup(project: TestProject): Promise<() => Promise<void>> {
+  const started: RunningProcess[] = [];
 
   let display = process.env.DISPLAY ?? '';
   if (!display) {
-    const xvfb = await startAndReadFirstLine('Xvfb', ['-displayfd', '1', '-screen', '0', '1280x800x24', '-nolisten', 'tcp']);
-    started.push(xvfb.child);
+    const xvfb = await startAndReadFirstLine('Xvfb', [
+      '-displayfd',
+      '1',
+      '-screen',
+      '0',
+      '1280x800x24',
+      '-nolisten',
+      'tcp',
+    ]);
+    started.push(xvfb.server);
     display = `:${xvfb.line}`;
   }
 
   let dbusAddress = process.env.DBUS_SESSION_BUS_ADDRESS ?? '';
   if (!dbusAddress) {
     const bus = await startAndReadFirstLine('dbus-daemon', ['--session', '--nofork', '--print-address=1']);
-    started.push(bus.child);
+    started.push(bus.server);
     dbusAddress = bus.line;
   }
 
@@ -52,7 +60,7 @@ export default async function setup(project: TestProject): Promise<() => void> {
   project.provide('xauthority', process.env.XAUTHORITY ?? '');
   project.provide('dbusAddress', dbusAddress);
 
-  return () => {
-    for (const child of started.reverse()) child.kill('SIGTERM');
+  return async () => {
+    for (const server of started.reverse()) await server.end();
   };
 }

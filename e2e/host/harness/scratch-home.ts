@@ -1,16 +1,26 @@
 // A throw-away home folder per app start, so no state (store files, web storage, autostart entry,
 // single-instance lock) leaks between tests or from the machine into them.
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inject } from 'vitest';
+import { onboardingDoneFile } from './store-files';
 
 export interface ScratchHome {
   readonly root: string;
   /** The environment an app started in this home gets: the platform's variables only. */
   readonly env: NodeJS.ProcessEnv;
+  /** Where the app keeps its preference files. */
+  readonly storeDir: string;
+  /** The text of the preference file `name`, or undefined while there is none. */
+  storeFile(name: string): string | undefined;
   /** Marks the first-run step as done, so the app opens on its countdown view. */
   completeOnboarding(): void;
+  /**
+   * Removes the home. Only once every app started in it has ended, with all it started (see
+   * RunningProcess.end and DrivenApp.close): WebKit's helper processes outlive the app briefly,
+   * and a removal racing them fails.
+   */
   remove(): void;
 }
 
@@ -24,6 +34,7 @@ export function createScratchHome(): ScratchHome {
     XDG_RUNTIME_DIR: join(root, 'run'),
   };
   for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true, mode: 0o700 });
+  const storeDir = join(dirs.XDG_CONFIG_HOME, 'com.stillwander.app');
 
   const env: NodeJS.ProcessEnv = {
     PATH: process.env.PATH,
@@ -39,14 +50,12 @@ export function createScratchHome(): ScratchHome {
   return {
     root,
     env,
+    storeDir,
+    storeFile: (name) => (existsSync(join(storeDir, name)) ? readFileSync(join(storeDir, name), 'utf8') : undefined),
     completeOnboarding() {
-      const storeDir = join(dirs.XDG_CONFIG_HOME, 'com.stillwander.app');
       mkdirSync(storeDir, { recursive: true });
-      const record = { 'preferences.onboarding': { completed: true } };
-      writeFileSync(join(storeDir, 'onboarding.json'), JSON.stringify(record, null, 2));
+      writeFileSync(join(storeDir, 'onboarding.json'), onboardingDoneFile);
     },
-    // WebKit's helper processes may still be writing their last files into the home just after
-    // the app has ended; a removal that races them is simply tried again.
-    remove: () => rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }),
+    remove: () => rmSync(root, { recursive: true, force: true }),
   };
 }

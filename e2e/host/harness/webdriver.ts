@@ -1,9 +1,8 @@
 // A small W3C WebDriver client over fetch, for Debian's WebKitWebDriver.
-import { startProcess, waitFor, type RunningProcess } from './processes';
 import { freePort } from '../../shared/freePort';
+import { startProcess, waitWhileRunning, type RunningProcess } from '../../shared/processes';
 
 const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
-
 
 export class WebDriverError extends Error {}
 
@@ -21,15 +20,31 @@ async function request(base: string, method: string, path: string, body?: unknow
   return reply.value;
 }
 
-/** WebKitWebDriver, started with `env`: it passes that environment on to the app it launches. */
+/**
+ * WebKitWebDriver, started with `env`: it passes that environment on to the app it launches, and
+ * the app runs in the driver's session.
+ */
 export class WebDriverServer {
-  private constructor(readonly base: string, private readonly process: RunningProcess) {}
+  private constructor(
+    readonly base: string,
+    private readonly process: RunningProcess,
+  ) {}
 
   static async start(env: NodeJS.ProcessEnv): Promise<WebDriverServer> {
     const port = await freePort();
-    const process = startProcess('WebKitWebDriver', [`--port=${port}`], env);
-    const server = new WebDriverServer(`http://127.0.0.1:${port}`, process);
-    await waitFor('WebKitWebDriver to answer', async () => ((await request(server.base, 'GET', '/status')) ? true : undefined), 10_000);
+    const driver = startProcess('WebKitWebDriver', [`--port=${port}`], { env });
+    const server = new WebDriverServer(`http://127.0.0.1:${port}`, driver);
+    try {
+      await waitWhileRunning(
+        driver,
+        'WebKitWebDriver to answer',
+        async () => ((await request(server.base, 'GET', '/status')) ? true : undefined),
+        10_000,
+      );
+    } catch (error) {
+      await driver.end();
+      throw error;
+    }
     return server;
   }
 
@@ -37,8 +52,9 @@ export class WebDriverServer {
     return this.process.output();
   }
 
-  async stop(): Promise<void> {
-    await this.process.stop();
+  /** Ends the driver and everything it launched, and waits for all of it. */
+  end(): Promise<void> {
+    return this.process.end();
   }
 }
 
@@ -58,7 +74,10 @@ export class WebDriverSession {
   }
 
   async findElement(xpath: string): Promise<string> {
-    const found = (await request(this.base, 'POST', '/element', { using: 'xpath', value: xpath })) as Record<string, string>;
+    const found = (await request(this.base, 'POST', '/element', { using: 'xpath', value: xpath })) as Record<
+      string,
+      string
+    >;
     return found[ELEMENT_KEY];
   }
 

@@ -1,7 +1,8 @@
 // Looking at the app the way a person would: its X window, its size and title, and screenshots.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { run, waitFor } from './processes';
+import { run } from '../../shared/processes';
+import { waitFor } from '../../shared/wait';
 import { artifactsDir } from './paths';
 
 export interface WindowInfo {
@@ -15,11 +16,17 @@ export interface WindowInfo {
 /** Waits for exactly one visible top-level window whose title is exactly `title`. */
 export async function findWindow(env: NodeJS.ProcessEnv, title: string, timeoutMs = 20_000): Promise<WindowInfo> {
   const pattern = `^${title.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`;
-  const ids = await waitFor(`a visible window titled "${title}"`, async () => {
-    // xdotool exits 1 while nothing matches, which waitFor treats as "not yet".
-    const found = (await run('xdotool', ['search', '--onlyvisible', '--name', pattern], env)).split('\n').filter(Boolean);
-    return found.length ? found : undefined;
-  }, timeoutMs);
+  const ids = await waitFor(
+    `a visible window titled "${title}"`,
+    async () => {
+      // xdotool exits 1 while nothing matches, which waitFor treats as "not yet".
+      const found = (await run('xdotool', ['search', '--onlyvisible', '--name', pattern], env))
+        .split('\n')
+        .filter(Boolean);
+      return found.length ? found : undefined;
+    },
+    timeoutMs,
+  );
   if (ids.length !== 1) throw new Error(`expected one window titled "${title}", found ${ids.length}: ${ids.join(' ')}`);
   return windowInfo(env, ids[0]);
 }
@@ -53,9 +60,19 @@ export async function distinctColours(path: string): Promise<number> {
  * Screenshots the window until the page in it is drawn (text and shapes give at least
  * `minColours` colours; a page still fading in from nothing has a handful), and answers the path.
  */
-export async function screenshotWhenDrawn(env: NodeJS.ProcessEnv, name: string, windowId: string, minColours = 64): Promise<string> {
-  return waitFor(`the window to be drawn for ${name}.png`, async () => {
-    const path = await screenshot(env, name, windowId);
-    return (await distinctColours(path)) >= minColours ? path : undefined;
-  }, 20_000, 250);
+export async function screenshotWhenDrawn(
+  env: NodeJS.ProcessEnv,
+  name: string,
+  windowId: string,
+  minColours = 64,
+): Promise<string> {
+  return waitFor(
+    `the window to be drawn for ${name}.png`,
+    async () => {
+      const path = await screenshot(env, name, windowId);
+      return (await distinctColours(path)) >= minColours ? path : undefined;
+    },
+    20_000,
+    250,
+  );
 }

@@ -1,0 +1,115 @@
+// Child processes of the tests: each started as the leader of a session of its own, with an
+// explicit environment, its output kept for failure messages, and an end that waits for every
+// process it started (see sessions.ts).
+import { execFile, spawn } from 'node:child_process';
+import { promisify } from 'node:util';
+import { endSession } from './sessions';
+import { GiveUp, sleep, waitFor } from './wait';
+
+export interface ExitStatus {
+  code: number | null;
+  signal: NodeJS.Signals | null;
+}
+
+export interface RunningProcess {
+  readonly pid: number;
+  readonly exited: Promise<ExitStatus>;
+  /** How it ended, or undefined while it runs. */
+  status(): ExitStatus | undefined;
+  /** stdout and stderr so far, interleaved. */
+  output(): string;
+  /** stdout alone so far. */
+  stdout(): string;
+  /** Ends it and everything it started; resolves once none of them runs any more. */
+  end(): Promise<void>;
+}
+
+export interface StartOptions {
+  env?: NodeJS.ProcessEnv;
+  cwd?: string;
+}
+
+export function startProcess(command: string, args: string[], { env, cwd }: StartOptions = {}): RunningProcess {
+  // `detached` makes the child call setsid(): a new session whose id is its pid.
+  const child = spawn(command, args, { env, cwd, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  let stdout = '';
+  let status: ExitStatus | undefined;
+  child.stdout!.setEncoding('utf8').on('data', (chunk: string) => {
+    output += chunk;
+    stdout += chunk;
+  });
+  child.stderr!.setEncoding('utf8').on('data', (chunk: string) => (output += chunk));
+  const exited = new Promise<ExitStatus>((resolve, reject) => {
+    child.on('error', reject);
+    child.on('exit', (code, signal) => resolve((status = { code, signal })));
+  });
+  if (child.pid === undefined) throw new Error(`could not start ${command}`);
+  const pid = child.pid;
+  return {
+    pid,
+    exited,
+    status: () => status,
+    output: () => output,
+    stdout: () => stdout,
+    end: async () => {
+      await endSession(pid);
+      // The leader is our own child: once it has ended, node reaps it and reports its status.
+      await exited;
+    },
+  };
+}
+
+/**
+ * Polls `probe` like waitFor, but fails at once, with the output, if `child` has ended and the
+ * probe still does not succeed.
+ */
+export function waitWhileRunning<T>(
+  child: RunningProcess,
+  what: string,
+  probe: () => Promise<T | undefined>,
+  timeoutMs = 15_000,
+): Promise<T> {
+  return waitFor(
+    what,
+    async () => {
+      // Read before probing, so that whatever the child did before it ended is seen by the probe.
+      const ended = child.status();
+      try {
+        const value = await probe();
+        if (value !== undefined) return value;
+      } catch (error) {
+        if (!ended) throw error;
+      }
+      if (ended)
+        throw new GiveUp(
+          `process ${child.pid} ended (status ${ended.code ?? ended.signal}) before ${what}\n${child.output()}`,
+        );
+      return undefined;
+    },
+    timeoutMs,
+  );
+}
+
+/** Resolves with the process's status, or fails if it is still running after `timeoutMs`. */
+export function exitWithin(child: RunningProcess, timeoutMs: number): Promise<ExitStatus> {
+  return Promise.race([
+    child.exited,
+    sleep(timeoutMs).then(() => {
+      throw new Error(`process ${child.pid} still running after ${timeoutMs} ms\n${child.output()}`);
+    }),
+  ]);
+}
+
+const execFileAsync = promisify(execFile);
+
+/** Runs a short command and answers its stdout; fails with its stderr. */
+export async function run(
+  command: string,
+  args: string[],
+  env?: NodeJS.ProcessEnv,
+  timeoutMs = 15_000,
+): Promise<string> {
+  const { stdout } = await execFileAsync(command, args, { env, timeout: timeoutMs, maxBuffer: 64 << 20 });
+  return stdout;
+}
