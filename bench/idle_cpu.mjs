@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process';
 import { existsSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { loadavg } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { completeOnboarding, cpuSeconds, median, processesIn, scratchHome, sleep, waitForNoWebProcesses } from './lib/processes.mjs';
 
@@ -16,15 +16,16 @@ const { values: options } = parseArgs({
     seconds: { type: 'string', default: '60' },
     settle: { type: 'string', default: '5' },
     rounds: { type: 'string', default: '1' },
+    app: { type: 'string', multiple: true, default: ['build/release/stillwander'] },
   },
 });
 const measureMs = Number(options.seconds) * 1000;
 const settleMs = Number(options.settle) * 1000;
 const rounds = Number(options.rounds);
 
-const appBinary = join(repo, 'build/release/stillwander');
+const appBinaries = options.app.map((path) => resolve(repo, path));
 const floorBinary = join(repo, 'build/bench/floor');
-for (const binary of [appBinary, floorBinary]) if (!existsSync(binary)) throw new Error(`${binary} is missing`);
+for (const binary of [...appBinaries, floorBinary]) if (!existsSync(binary)) throw new Error(`${binary} is missing`);
 
 async function waitFor(what, probe, timeoutMs = 30_000) {
   for (const deadline = Date.now() + timeoutMs; Date.now() < deadline; await sleep(100)) {
@@ -80,7 +81,7 @@ async function startFloor(home) {
 }
 
 /** Stillwander through WebKitWebDriver, on its main layout; with `countdown`, its Start pressed. */
-async function startApp(home, countdown) {
+async function startApp(home, appBinary, countdown) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: home.env, stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}`;
@@ -125,10 +126,14 @@ async function stopAndWait(home, program) {
   });
 }
 
+// With several builds of the app (--app, to compare a change), each has its rows, named by its path.
+const appName = (binary) => (appBinaries.length > 1 ? ` (${binary.replace(repo, '')})` : '');
 const scenarios = [
   { name: 'bare web view (floor)', start: startFloor },
-  { name: 'main layout, countdown not started', start: (home) => startApp(home, false) },
-  { name: 'main layout, countdown running', start: (home) => startApp(home, true) },
+  ...appBinaries.flatMap((binary) => [
+    { name: `main layout, countdown not started${appName(binary)}`, start: (home) => startApp(home, binary, false) },
+    { name: `main layout, countdown running${appName(binary)}`, start: (home) => startApp(home, binary, true) },
+  ]),
 ];
 const homes = scenarios.map((scenario) => {
   const home = scratchHome('cpu');
@@ -166,9 +171,10 @@ try {
   for (const home of homes) rmSync(home.root, { recursive: true, force: true });
 }
 
+const width = Math.max(...scenarios.map(({ name }) => name.length)) + 2;
 console.log(`\nCPU time of the program and all its processes, CPU-seconds per minute (median of ${rounds} round(s) of ${measureMs / 1000} s)`);
-console.log(`${''.padEnd(38)}${'visible'.padStart(10)}${'unmapped'.padStart(10)}`);
+console.log(`${''.padEnd(width)}${'visible'.padStart(10)}${'unmapped'.padStart(10)}`);
 for (const [index, { name }] of scenarios.entries()) {
   const { visible, unmapped } = results[index];
-  console.log(`${name.padEnd(38)}${median(visible).toFixed(2).padStart(10)}${median(unmapped).toFixed(2).padStart(10)}`);
+  console.log(`${name.padEnd(width)}${median(visible).toFixed(2).padStart(10)}${median(unmapped).toFixed(2).padStart(10)}`);
 }
