@@ -1,13 +1,15 @@
 import { defineConfig, mergeConfig } from 'vitest/config';
 import viteConfig from './vite.config.ts';
 
-// Unit tests of the UI layer: jsdom, fake timers where a test asks for them.
+// Unit tests of the UI layer and of the host's page scripts: jsdom, fake timers where a test asks
+// for them.
 export default mergeConfig(
   viteConfig,
   defineConfig({
     root: '.',
     test: {
-      include: ['ui/**/*.test.{ts,tsx}'],
+      // The UI's tests and those of the scripts the host puts into our pages.
+      include: ['ui/**/*.test.{ts,tsx}', 'host/src/page_scripts/*.test.ts'],
       environment: 'jsdom',
       globals: true,
       setupFiles: ['ui/test/setup.ts'],

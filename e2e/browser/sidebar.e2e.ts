@@ -3,7 +3,14 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { narrow, pathOf, saveScreenshot, useBrowser, wide } from './harness/browser';
-import { recordKeydownDefaults, returningUser, sidebarPlacement, sidebarSheet, sidebarToggle } from './harness/shell-page';
+import {
+  focused,
+  recordKeydownDefaults,
+  returningUser,
+  sidebarPlacement,
+  sidebarSheet,
+  sidebarToggle,
+} from './harness/shell-page';
 
 describe('the sidebar', () => {
   const browser = useBrowser();
@@ -40,6 +47,40 @@ describe('the sidebar', () => {
     await page.reload();
     await sidebarToggle(page).waitFor();
     await expect.poll(() => sidebarPlacement(page)).toBe('closed');
+  });
+
+  it('on a 1280 px window, the strip along the left edge opens the closed sidebar, and the strip at its edge closes it', async () => {
+    const page = await openMainLayout(wide);
+    await expect.poll(() => sidebarPlacement(page)).toBe('closed');
+    await page.mouse.click(8, 400);
+    await expect.poll(() => sidebarPlacement(page)).toBe('open');
+    // The strip straddles the sidebar's outer edge at 256 px.
+    await page.mouse.click(256, 400);
+    await expect.poll(() => sidebarPlacement(page)).toBe('closed');
+  });
+
+  it('on a 1280 px window, Tab passes over the entries of the closed sidebar and the strip, and reaches the entries once it is open', async () => {
+    const page = await openMainLayout(wide);
+    await expect.poll(() => sidebarPlacement(page)).toBe('closed');
+    const tabStops = async (count: number) => {
+      const stops: Array<string | undefined> = [];
+      for (let i = 0; i < count; i++) {
+        await page.keyboard.press('Tab');
+        stops.push(await focused(page));
+      }
+      return stops;
+    };
+    // Enough presses to go round the whole page once, whichever element the focus starts at.
+    const closedStops = await tabStops(6);
+    expect(closedStops).toContain('sidebar-trigger');
+    expect(closedStops).not.toContain('sidebar-menu-button');
+    expect(closedStops).not.toContain('sidebar-rail');
+
+    await page.keyboard.press('Control+b');
+    await expect.poll(() => sidebarPlacement(page)).toBe('open');
+    const openStops = await tabStops(6);
+    expect(openStops.filter((stop) => stop === 'sidebar-menu-button').length).toBeGreaterThanOrEqual(2);
+    expect(openStops).not.toContain('sidebar-rail');
   });
 
   it('choosing "Settings" moves to /settings, "Timer" back to /, each as a new history entry', async () => {
@@ -79,6 +120,24 @@ describe('the sidebar', () => {
 
     await page.keyboard.press('Escape');
     await sheet.waitFor({ state: 'detached' });
+  });
+
+  it.each([
+    ['a click', (page: Page) => sidebarToggle(page).click()],
+    ['Enter', async (page: Page) => {
+      await sidebarToggle(page).focus();
+      await page.keyboard.press('Enter');
+    }],
+  ])('on a 700 px window, Escape gives the focus back to the header button that opened the sheet with %s', async (_how, open) => {
+    const page = await openMainLayout(narrow);
+    await open(page);
+    const sheet = sidebarSheet(page);
+    await sheet.waitFor();
+    await expect.poll(() => focused(page)).not.toBe('sidebar-trigger');
+
+    await page.keyboard.press('Escape');
+    await sheet.waitFor({ state: 'detached' });
+    expect(await focused(page)).toBe('sidebar-trigger');
   });
 
   it('on a 700 px window, a navigation entry leaves the sheet open and a click on the layer closes it', async () => {

@@ -3,26 +3,15 @@
 // lower bounds are exact; the upper bounds leave room for a busy machine.
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './harness/browser';
-import { returningUser, sidebarToggle } from './harness/shell-page';
-
-interface Shown { text: string; at: number }
+import { recordTitles, returningUser, shownTitles, sidebarToggle } from './harness/shell-page';
 
 describe('the animated title', () => {
   const browser = useBrowser();
 
   it('types "Stillwander", holds it 5 s, erases it and types "Better posture"', async () => {
-    // Every text the header's title shows from the first moment, with the time it appeared.
-    const recordTitles = () => {
-      const shown: Array<{ text: string; at: number }> = [];
-      (window as unknown as { __titles: typeof shown }).__titles = shown;
-      new MutationObserver(() => {
-        const text = document.querySelector('header h1')?.textContent;
-        if (text !== undefined && text !== null && text !== shown.at(-1)?.text) shown.push({ text, at: performance.now() });
-      }).observe(document, { childList: true, characterData: true, subtree: true });
-    };
     const page = await browser.open('/', { localStorage: returningUser, initScript: recordTitles });
     await sidebarToggle(page).waitFor();
-    const titles = () => page.evaluate(() => (window as unknown as { __titles: Shown[] }).__titles);
+    const titles = () => shownTitles(page);
     await expect.poll(async () => (await titles()).some(({ text }) => text === 'Better posture'), { timeout: 15_000 }).toBe(true);
 
     const changes = await titles();

@@ -33,7 +33,7 @@ describe('the executable started directly', () => {
       process.kill(app.pid, 'SIGTERM');
       expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
     } catch (error) {
-      throw new Error(`${String(error)}\n--- app output ---\n${app.output()}`);
+      throw new Error(`${String(error)}\n--- app output ---\n${app.output()}`, { cause: error });
     } finally {
       await app.stop('SIGKILL');
     }

@@ -10,16 +10,19 @@
 #include "core/assets/embedded_files.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/event_hub.hpp"
+#include "core/bridge/page_scripts.hpp"
 #include "core/config/config.hpp"
 #include "core/context.hpp"
-#include "core/services/event_commands.hpp"
+#include "core/bridge/event_commands.hpp"
 #include "core/store/store_commands.hpp"
 #include "core/store/store_service.hpp"
 #include "platform/linux/app_commands.hpp"
 #include "platform/linux/application.hpp"
+#include "platform/linux/bridge_scripts.hpp"
+#include "platform/linux/current_user_folders.hpp"
+#include "platform/linux/glib_main_thread.hpp"
 #include "platform/linux/glib_scheduler.hpp"
 #include "platform/linux/large_stack_thread.hpp"
-#include "platform/linux/store_folder.hpp"
 #include "platform/linux/web_engine.hpp"
 #include "platform/linux/window_commands.hpp"
 #include "platform/linux/window_registry.hpp"
@@ -58,9 +61,13 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
 
   // Services start here, in the order they were composed.
 
-  WebEngine engine(context.assets);
+  GLibMainThread main_thread;
+  const UserFolders folders = current_user_folders();
+  WebEngine engine(context.assets, folders);
   Dispatcher dispatcher(context.permissions);
-  EventHub events;
+  EventHub events(main_thread);
+  PageScripts scripts;
+  add_bridge_scripts(scripts);
   WindowRegistry windows([&app] { app.quit(); });
 
   register_event_commands(dispatcher, events);
@@ -71,7 +78,7 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   // a termination signal, which takes the same road) every open store is written once more,
   // so a change made just before the end is on disk.
   GLibScheduler scheduler;
-  StoreService stores(store_folder(), scheduler, events);
+  StoreService stores(own_folder(folders.config), scheduler, events);
   register_store_commands(dispatcher, stores);
   app.add_exit_hook([&stores] { stores.save_all(); });
 
@@ -79,7 +86,7 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   app.on_termination_signal([&windows] { windows.destroy_all(); });
 
   const config::WindowConfig& main_config = config::kMainWindow;
-  windows.open(main_config, context.default_icon, {engine, dispatcher, events});
+  windows.open(main_config, context.default_icon, {engine, dispatcher, events, scripts, main_thread});
   engine.set_automation_view([&windows, label = main_config.label]() -> WebKitWebView* {
     const WebWindow* window = windows.find(label);
     return window ? window->view() : nullptr;

@@ -15,10 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/linux/glib_ptr.hpp"
 
 namespace fs = std::filesystem;
 
@@ -37,14 +38,9 @@ struct PackedFile {
 template <typename T>
 using Result = std::expected<T, std::string>;
 
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-using PixbufPtr = std::unique_ptr<GdkPixbuf, GObjectUnref>;
-struct GErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
+using stillwander::platform::GErrorPtr;
+using stillwander::platform::out_ptr;
+using Pixbuf = stillwander::platform::GObjectRef<GdkPixbuf>;
 
 Result<std::string> read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -93,12 +89,11 @@ Result<std::vector<PackedFile>> pack_dist(const fs::path& dist) {
 }
 
 Result<std::vector<std::uint8_t>> load_icon(const fs::path& path) {
-  GError* raw_error = nullptr;
-  PixbufPtr loaded(gdk_pixbuf_new_from_file(path.c_str(), &raw_error));
-  ErrorPtr error(raw_error);
+  GErrorPtr error;
+  const auto loaded = Pixbuf::adopt(gdk_pixbuf_new_from_file(path.c_str(), out_ptr(error)));
   if (!loaded) return std::unexpected("cannot load the icon " + path.string() + ": " + error->message);
   // Adds an opaque alpha channel to RGB images; a new reference either way.
-  PixbufPtr icon(gdk_pixbuf_add_alpha(loaded.get(), FALSE, 0, 0, 0));
+  const auto icon = Pixbuf::adopt(gdk_pixbuf_add_alpha(loaded.get(), FALSE, 0, 0, 0));
   if (!icon) return std::unexpected("cannot convert the icon " + path.string() + " to RGBA");
   const int width = gdk_pixbuf_get_width(icon.get());
   const int height = gdk_pixbuf_get_height(icon.get());

@@ -4,7 +4,8 @@ import { XIcon } from 'lucide-react';
 import { cn } from './cn';
 
 /**
- * A modal dialog: a dimming layer and a centred panel that fade and zoom in and out. Radix traps
+ * A modal dialog: a dimming layer and a centred panel that fade and zoom in and out (only fade,
+ * without the zoom, for a user who asks for less motion). Radix traps
  * the focus inside, closes on Escape and on a click outside; a caller that must not be dismissed
  * that way prevents `onEscapeKeyDown` / `onPointerDownOutside` / `onInteractOutside` on the content.
  */
@@ -58,7 +59,8 @@ export function DialogContent({
         data-slot="dialog-content"
         className={cn(
           'fixed left-1/2 top-1/2 z-50 grid w-full max-w-[calc(100%-2rem)] -translate-x-1/2 -translate-y-1/2 gap-4 rounded-lg border bg-background p-6 shadow-lg outline-none sm:max-w-lg',
-          'data-[state=closed]:animate-zoom-out data-[state=open]:animate-zoom-in',
+          'motion-safe:data-[state=closed]:animate-zoom-out motion-safe:data-[state=open]:animate-zoom-in',
+          'motion-reduce:data-[state=closed]:animate-fade-out motion-reduce:data-[state=open]:animate-fade-in',
           className,
         )}
         {...props}
@@ -80,7 +82,11 @@ export function DialogContent({
 
 export function DialogHeader({ className, ...props }: ComponentProps<'div'>) {
   return (
-    <div data-slot="dialog-header" className={cn('flex flex-col gap-2 text-center sm:text-left', className)} {...props} />
+    <div
+      data-slot="dialog-header"
+      className={cn('flex flex-col gap-2 text-center sm:text-left', className)}
+      {...props}
+    />
   );
 }
 
@@ -96,7 +102,11 @@ export function DialogFooter({ className, ...props }: ComponentProps<'div'>) {
 
 export function DialogTitle({ className, ...props }: ComponentProps<typeof DialogPrimitive.Title>) {
   return (
-    <DialogPrimitive.Title data-slot="dialog-title" className={cn('text-lg font-semibold leading-none', className)} {...props} />
+    <DialogPrimitive.Title
+      data-slot="dialog-title"
+      className={cn('text-lg font-semibold leading-none', className)}
+      {...props}
+    />
   );
 }
 

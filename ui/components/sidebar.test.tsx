@@ -9,7 +9,6 @@ import {
   SidebarMenuButton,
   SidebarMenuItem,
   SidebarProvider,
-  SidebarRail,
   SidebarTrigger,
   useSidebar,
 } from './sidebar';
@@ -30,7 +29,6 @@ function renderSidebar() {
             </SidebarMenuItem>
           </SidebarMenu>
         </SidebarContent>
-        <SidebarRail />
       </Sidebar>
       <SidebarInset>
         <SidebarTrigger />
@@ -97,6 +95,19 @@ describe('Sidebar on a wide window', () => {
     expect(readout()).toHaveTextContent('collapsed');
   });
 
+  // jsdom does not act on `inert`, so this checks where it is; the browser tests click and tab.
+  it('keeps the entries of the collapsed sidebar inert, but not the rail that opens it', async () => {
+    const user = userEvent.setup();
+    renderSidebar();
+    const rail = screen.getByTitle('Toggle Sidebar');
+    const entry = screen.getByRole('button', { name: 'Timer' });
+    expect(entry.closest('[inert]')).not.toBeNull();
+    expect(rail.closest('[inert]')).toBeNull();
+
+    await user.click(rail);
+    expect(entry.closest('[inert]')).toBeNull();
+  });
+
   it('starts closed again after having been opened, and stores nothing', () => {
     const first = renderSidebar();
     pressB({ ctrlKey: true });
@@ -128,6 +139,33 @@ describe('Sidebar on a narrow window', () => {
     await user.keyboard('{Escape}');
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
     expect(readout()).toHaveTextContent('collapsed, sheet closed');
+  });
+
+  it.each([
+    [
+      'a click on the header trigger',
+      (trigger: HTMLElement, user: ReturnType<typeof userEvent.setup>) => user.click(trigger),
+    ],
+    [
+      'Ctrl+B while the trigger has the focus',
+      async (trigger: HTMLElement) => {
+        trigger.focus();
+        pressB({ ctrlKey: true });
+      },
+    ],
+  ])('gives the focus back to the header trigger when Escape closes the sheet opened by %s', async (_name, open) => {
+    installFakeWindowMedia({ width: 700 });
+    const user = userEvent.setup();
+    renderSidebar();
+    const trigger = screen.getByRole('button', { name: 'Toggle Sidebar' });
+
+    await open(trigger, user);
+    const sheet = screen.getByRole('dialog', { name: 'Sidebar' });
+    expect(sheet).toContainElement(document.activeElement as HTMLElement);
+
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+    expect(trigger).toHaveFocus();
   });
 
   it('switches to the sheet when the window is narrowed below 768 px', () => {

@@ -1,4 +1,4 @@
-import type { ComponentProps, CSSProperties } from 'react';
+import { useRef, type ComponentProps, type CSSProperties } from 'react';
 import { Slot } from 'radix-ui';
 import { PanelLeftIcon } from 'lucide-react';
 import { Button } from './button';
@@ -9,13 +9,17 @@ import { SIDEBAR_WIDTH_MOBILE, useSidebar } from './sidebar-provider';
 export { SidebarProvider, useSidebar, type SidebarContextValue, type SidebarProviderProps } from './sidebar-provider';
 
 /**
- * The sidebar on the left. On wide windows a 16rem column fixed to the left edge; a gap of the
- * same width in the flow pushes the main area right. Collapsing slides the column out past the
- * left edge and shrinks the gap, both in 200 ms, linearly. On narrow windows an 18rem sheet
- * from the left instead.
+ * The sidebar on the left. On wide windows a 16rem column fixed to the left edge, with the rail
+ * along its outer edge; a gap of the same width in the flow pushes the main area right.
+ * Collapsing slides the column out past the left edge and shrinks the gap, both in 200 ms,
+ * linearly (at once for a user who asks for less motion). On narrow windows an 18rem sheet from
+ * the left instead, which gives the focus back to where it was when it opened as it closes.
  */
 export function Sidebar({ className, children, ...props }: ComponentProps<'div'>) {
   const { isMobile, state, openMobile, setOpenMobile } = useSidebar();
+  // The sheet has no trigger of its own (the header button and Ctrl+B open it), so the dialog
+  // underneath would drop the focus on the page's body as it closes.
+  const sheetOpener = useRef<HTMLElement | null>(null);
 
   if (isMobile) {
     return (
@@ -26,6 +30,16 @@ export function Sidebar({ className, children, ...props }: ComponentProps<'div'>
           data-mobile="true"
           // The sheet is drawn in a portal, outside the provider's frame that sets the width.
           style={{ '--sidebar-width': SIDEBAR_WIDTH_MOBILE } as CSSProperties}
+          onOpenAutoFocus={() => {
+            sheetOpener.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+          }}
+          onCloseAutoFocus={(event) => {
+            const opener = sheetOpener.current;
+            sheetOpener.current = null;
+            if (!opener?.isConnected) return;
+            event.preventDefault();
+            opener.focus();
+          }}
           className="w-(--sidebar-width) bg-sidebar p-0 text-sidebar-foreground sm:max-w-(--sidebar-width)"
         >
           <SheetHeader className="sr-only">
@@ -49,17 +63,23 @@ export function Sidebar({ className, children, ...props }: ComponentProps<'div'>
     >
       <div
         data-slot="sidebar-gap"
-        className="relative w-(--sidebar-width) bg-transparent transition-[width] duration-200 ease-linear group-data-[collapsible=offcanvas]:w-0"
+        className="relative w-(--sidebar-width) bg-transparent transition-[width] duration-200 ease-linear group-data-[collapsible=offcanvas]:w-0 motion-reduce:transition-none"
       />
       <div
         data-slot="sidebar-container"
-        // Slid out past the edge, its links must not take the keyboard focus where nobody sees it.
-        inert={state === 'collapsed'}
-        className="fixed inset-y-0 left-0 z-10 hidden h-svh w-(--sidebar-width) border-r border-sidebar-border transition-[left] duration-200 ease-linear group-data-[collapsible=offcanvas]:left-[calc(var(--sidebar-width)*-1)] md:flex"
+        className="fixed inset-y-0 left-0 z-10 hidden h-svh w-(--sidebar-width) border-r border-sidebar-border transition-[left] duration-200 ease-linear group-data-[collapsible=offcanvas]:left-[calc(var(--sidebar-width)*-1)] motion-reduce:transition-none md:flex"
       >
-        <div data-slot="sidebar-inner" className={cn('flex h-full w-full flex-col bg-sidebar', className)} {...props}>
+        <div
+          data-slot="sidebar-inner"
+          // Slid out past the edge, its links must not take the keyboard focus where nobody sees
+          // it. The rail stays outside: it is what opens the collapsed sidebar.
+          inert={state === 'collapsed'}
+          className={cn('flex h-full w-full flex-col bg-sidebar', className)}
+          {...props}
+        >
           {children}
         </div>
+        <SidebarRail />
       </div>
     </div>
   );
@@ -89,9 +109,9 @@ export function SidebarTrigger({ className, onClick, ...props }: ComponentProps<
 /**
  * A 1rem strip along the sidebar's outer edge, invisible until hovered, that toggles it; while
  * the sidebar is collapsed the strip lies along the window's left edge. Mouse only: keyboard
- * users have the trigger and Ctrl+B. Shown from 640 px on.
+ * users have the trigger and Ctrl+B.
  */
-export function SidebarRail({ className, ...props }: ComponentProps<'button'>) {
+function SidebarRail() {
   const { toggleSidebar } = useSidebar();
   return (
     <button
@@ -102,11 +122,9 @@ export function SidebarRail({ className, ...props }: ComponentProps<'button'>) {
       tabIndex={-1}
       onClick={toggleSidebar}
       className={cn(
-        'absolute inset-y-0 -right-4 z-20 hidden w-4 -translate-x-1/2 cursor-w-resize transition-all ease-linear after:absolute after:inset-y-0 after:left-1/2 after:w-0.5 hover:after:bg-sidebar-border sm:flex',
+        'absolute inset-y-0 -right-4 z-20 flex w-4 -translate-x-1/2 cursor-w-resize transition-all ease-linear after:absolute after:inset-y-0 after:left-1/2 after:w-0.5 hover:after:bg-sidebar-border motion-reduce:transition-none',
         'group-data-[collapsible=offcanvas]:translate-x-0 group-data-[collapsible=offcanvas]:cursor-e-resize group-data-[collapsible=offcanvas]:after:left-full group-data-[collapsible=offcanvas]:hover:bg-sidebar',
-        className,
       )}
-      {...props}
     />
   );
 }
@@ -114,7 +132,11 @@ export function SidebarRail({ className, ...props }: ComponentProps<'button'>) {
 /** The main area beside the sidebar. */
 export function SidebarInset({ className, ...props }: ComponentProps<'main'>) {
   return (
-    <main data-slot="sidebar-inset" className={cn('relative flex w-full flex-1 flex-col bg-background', className)} {...props} />
+    <main
+      data-slot="sidebar-inset"
+      className={cn('relative flex w-full flex-1 flex-col bg-background', className)}
+      {...props}
+    />
   );
 }
 
@@ -125,7 +147,11 @@ export function SidebarHeader({ className, ...props }: ComponentProps<'div'>) {
 /** The scrolling middle part between header and footer. */
 export function SidebarContent({ className, ...props }: ComponentProps<'div'>) {
   return (
-    <div data-slot="sidebar-content" className={cn('flex min-h-0 flex-1 flex-col gap-2 overflow-auto', className)} {...props} />
+    <div
+      data-slot="sidebar-content"
+      className={cn('flex min-h-0 flex-1 flex-col gap-2 overflow-auto', className)}
+      {...props}
+    />
   );
 }
 
@@ -134,7 +160,9 @@ export function SidebarFooter({ className, ...props }: ComponentProps<'div'>) {
 }
 
 export function SidebarGroup({ className, ...props }: ComponentProps<'div'>) {
-  return <div data-slot="sidebar-group" className={cn('relative flex w-full min-w-0 flex-col p-2', className)} {...props} />;
+  return (
+    <div data-slot="sidebar-group" className={cn('relative flex w-full min-w-0 flex-col p-2', className)} {...props} />
+  );
 }
 
 export function SidebarGroupContent({ className, ...props }: ComponentProps<'div'>) {

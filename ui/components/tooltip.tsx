@@ -18,7 +18,10 @@ export function TooltipTrigger(props: ComponentProps<typeof TooltipPrimitive.Tri
   return <TooltipPrimitive.Trigger data-slot="tooltip-trigger" {...props} />;
 }
 
-/** The bubble, drawn in a portal so no clipping parent cuts it off, with a small arrow. */
+/**
+ * The bubble, drawn in a portal so no clipping parent cuts it off, with a small arrow. It zooms in
+ * and out, or only fades for a user who asks for less motion.
+ */
 export function TooltipContent({
   className,
   sideOffset = 0,
@@ -31,7 +34,9 @@ export function TooltipContent({
         data-slot="tooltip-content"
         sideOffset={sideOffset}
         className={cn(
-          'z-50 w-fit origin-(--radix-tooltip-content-transform-origin) animate-zoom-in text-balance rounded-md bg-primary px-3 py-1.5 text-xs text-primary-foreground duration-150 data-[state=closed]:animate-zoom-out',
+          'z-50 w-fit origin-(--radix-tooltip-content-transform-origin) text-balance rounded-md bg-primary px-3 py-1.5 text-xs text-primary-foreground duration-150',
+          'motion-safe:animate-zoom-in motion-safe:data-[state=closed]:animate-zoom-out',
+          'motion-reduce:animate-fade-in motion-reduce:data-[state=closed]:animate-fade-out',
           className,
         )}
         {...props}

@@ -30,18 +30,14 @@ export function BreakChoiceCard({ choice, selected, onToggle }: BreakChoiceCardP
       whileTap={{ scale: 0.98 }}
       className={cn(
         'relative flex h-full flex-col items-start gap-4 rounded-xl border-2 bg-card p-6 text-left text-card-foreground shadow-sm',
-        'cursor-pointer outline-none transition-colors duration-200 focus-visible:ring-[3px] focus-visible:ring-blue-500/40',
-        selected
-          ? 'border-blue-500 bg-blue-50 dark:border-blue-400 dark:bg-blue-950'
-          : 'border-border hover:border-blue-300 dark:hover:border-blue-800',
+        'cursor-pointer outline-none transition-colors duration-200 focus-visible:ring-[3px] focus-visible:ring-brand/40',
+        selected ? 'border-brand bg-brand/10' : 'border-border hover:border-brand/40',
       )}
     >
       <span
         className={cn(
           'flex size-11 items-center justify-center rounded-lg transition-colors duration-200',
-          selected
-            ? 'bg-blue-500 text-white dark:bg-blue-500'
-            : 'bg-blue-50 text-blue-600 dark:bg-blue-950 dark:text-blue-300',
+          selected ? 'bg-brand text-brand-foreground' : 'bg-brand/10 text-brand',
         )}
       >
         <Icon aria-hidden className="size-5" />
@@ -62,7 +58,7 @@ export function BreakChoiceCard({ choice, selected, onToggle }: BreakChoiceCardP
             animate={{ scale: 1 }}
             exit={{ scale: 0 }}
             transition={{ type: 'spring', stiffness: 500, damping: 25 }}
-            className="absolute -top-2.5 -right-2.5 flex size-6 items-center justify-center rounded-full bg-blue-500 text-white shadow-md ring-4 ring-background"
+            className="absolute -top-2.5 -right-2.5 flex size-6 items-center justify-center rounded-full bg-brand text-brand-foreground shadow-md ring-4 ring-background"
           >
             <Check className="size-3.5" strokeWidth={3} />
           </motion.span>

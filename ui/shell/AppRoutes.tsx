@@ -2,6 +2,7 @@ import { lazy, Suspense } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { useOnboarding } from '../onboarding';
 import { MainLayout } from './layout/MainLayout';
+import { LoadingScreen } from './LoadingScreen';
 import { SettingsPlaceholder, TimerPlaceholder } from './viewPlaceholders';
 
 // Shown once in a user's life, and the only view with enter animations so far: it loads on
@@ -9,8 +10,6 @@ import { SettingsPlaceholder, TimerPlaceholder } from './viewPlaceholders';
 const OnboardingScreen = lazy(() =>
   import('../onboarding/OnboardingScreen').then(({ OnboardingScreen }) => ({ default: OnboardingScreen })),
 );
-
-const loading = <div className="flex min-h-svh items-center justify-center text-muted-foreground">Loading...</div>;
 
 /**
  * Sends a first-time user to the onboarding screen and everyone else to the main layout, once
@@ -20,7 +19,7 @@ const loading = <div className="flex min-h-svh items-center justify-center text-
 export function AppRoutes() {
   const { isOnboardingCompleted, isLoading } = useOnboarding();
 
-  if (isLoading) return loading;
+  if (isLoading) return <LoadingScreen />;
 
   return (
     <Routes>
@@ -30,7 +29,7 @@ export function AppRoutes() {
           isOnboardingCompleted ? (
             <Navigate to="/" replace />
           ) : (
-            <Suspense fallback={loading}>
+            <Suspense fallback={<LoadingScreen />}>
               <OnboardingScreen />
             </Suspense>
           )

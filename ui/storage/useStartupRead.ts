@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useEffectEvent, useRef, useState } from 'react';
 import type { PreferenceStore } from './PreferenceStore';
 
 /**
@@ -15,16 +15,18 @@ export function useStartupRead(
 ): boolean {
   const [isLoading, setIsLoading] = useState(true);
   const readStarted = useRef(false);
+  // The read answers to the callbacks of the latest render, without starting again when they change.
+  const handleValue = useEffectEvent(onValue);
+  const handleFailure = useEffectEvent(onFailure);
 
   useEffect(() => {
     if (readStarted.current) return;
     readStarted.current = true;
     store
       .get(key)
-      .then(onValue)
-      .catch(onFailure)
+      .then((stored) => handleValue(stored))
+      .catch((error: unknown) => handleFailure(error))
       .finally(() => setIsLoading(false));
-    // One read for the provider's life: later callbacks are the same setters anyway.
   }, [store, key]);
 
   return isLoading;

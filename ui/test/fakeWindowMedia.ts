@@ -1,9 +1,10 @@
 import { onTestFinished } from 'vitest';
 
-/** A window as media queries see it: its inner width and the system's colour-scheme preference. */
+/** A window as media queries see it: its inner width and the system's colour-scheme and motion preferences. */
 export interface WindowMedia {
   width: number;
   prefersDark: boolean;
+  prefersReducedMotion: boolean;
 }
 
 export interface FakeWindowMedia {
@@ -11,15 +12,19 @@ export interface FakeWindowMedia {
   resize(width: number): void;
   /** Changes the system's colour-scheme preference while the page runs. */
   setPrefersDark(prefersDark: boolean): void;
+  /** Changes the system's reduced-motion preference while the page runs. */
+  setPrefersReducedMotion(prefersReducedMotion: boolean): void;
 }
 
 const WIDTH_QUERY = /^\(\s*(min|max)-width:\s*(\d+(?:\.\d+)?)px\s*\)$/;
 
-/** Whether `query` holds for `media`. Features the fake window lacks (a coarse pointer, reduced motion…) never match. */
+/** Whether `query` holds for `media`. Features the fake window lacks (a coarse pointer, a print medium…) never match. */
 function evaluate(query: string, media: WindowMedia): boolean {
   const trimmed = query.trim();
   if (trimmed === '(prefers-color-scheme: dark)') return media.prefersDark;
   if (trimmed === '(prefers-color-scheme: light)') return !media.prefersDark;
+  if (trimmed === '(prefers-reduced-motion: reduce)') return media.prefersReducedMotion;
+  if (trimmed === '(prefers-reduced-motion: no-preference)') return !media.prefersReducedMotion;
   const width = WIDTH_QUERY.exec(trimmed);
   if (width) return width[1] === 'min' ? media.width >= Number(width[2]) : media.width <= Number(width[2]);
   return false;
@@ -61,14 +66,20 @@ class FakeMediaQueryList extends EventTarget {
 }
 
 /**
- * Gives jsdom (which has no `matchMedia`) a window of the given width and colour-scheme
- * preference for the current test; everything is put back when the test finishes.
+ * Gives jsdom (which has no `matchMedia`) a window of the given width, colour-scheme and motion
+ * preferences for the current test; everything is put back when the test finishes.
  */
-export function installFakeWindowMedia({ width = 1280, prefersDark = false }: Partial<WindowMedia> = {}): FakeWindowMedia {
-  const state: WindowMedia = { width, prefersDark };
+export function installFakeWindowMedia({
+  width = 1280,
+  prefersDark = false,
+  prefersReducedMotion = false,
+}: Partial<WindowMedia> = {}): FakeWindowMedia {
+  const state: WindowMedia = { width, prefersDark, prefersReducedMotion };
   const lists: FakeMediaQueryList[] = [];
   const notify = () => lists.forEach((list) => list.notifyIfChanged());
-  const replaced = (['matchMedia', 'innerWidth'] as const).map((name) => [name, Object.getOwnPropertyDescriptor(window, name)] as const);
+  const replaced = (['matchMedia', 'innerWidth'] as const).map(
+    (name) => [name, Object.getOwnPropertyDescriptor(window, name)] as const,
+  );
 
   const matchMedia = (query: string) => {
     const list = new FakeMediaQueryList(query, state);
@@ -93,6 +104,10 @@ export function installFakeWindowMedia({ width = 1280, prefersDark = false }: Pa
     },
     setPrefersDark(newPrefersDark) {
       state.prefersDark = newPrefersDark;
+      notify();
+    },
+    setPrefersReducedMotion(newPrefersReducedMotion) {
+      state.prefersReducedMotion = newPrefersReducedMotion;
       notify();
     },
   };

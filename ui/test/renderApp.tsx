@@ -18,6 +18,8 @@ export interface RenderAppOptions {
   width?: number;
   /** Whether the system prefers a dark colour scheme. */
   prefersDark?: boolean;
+  /** Whether the system asks for reduced motion. */
+  prefersReducedMotion?: boolean;
   /** Options of the user-event instance (fake timers need `advanceTimers`). */
   user?: Parameters<typeof userEvent.setup>[0];
 }
@@ -50,9 +52,10 @@ export function renderApp({
   inHost = false,
   width = 1280,
   prefersDark = false,
+  prefersReducedMotion = false,
   user,
 }: RenderAppOptions = {}): RenderedApp {
-  const media = installFakeWindowMedia({ width, prefersDark });
+  const media = installFakeWindowMedia({ width, prefersDark, prefersReducedMotion });
   let storeHost: FakeStoreHost | null = null;
   if (inHost) {
     storeHost = installFakeStoreHost(storeFilesOf(preferences));

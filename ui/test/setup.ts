@@ -1,7 +1,12 @@
 import '@testing-library/jest-dom/vitest';
-import { cleanup } from '@testing-library/react';
+import { cleanup, configure } from '@testing-library/react';
 import { afterEach } from 'vitest';
 import { removeFakeHost } from './fakeHost';
+
+// findBy… and waitFor wait for a condition, not for a time. The default second is too short for a
+// view loaded on demand (the onboarding screen) on a busy machine, where its first import alone
+// can take longer; a test that passes still ends as soon as the condition holds.
+configure({ asyncUtilTimeout: 10_000 });
 
 afterEach(() => {
   cleanup();

@@ -15,6 +15,8 @@ export const narrow = { width: 700, height: 800 } as const;
 export interface PageOptions {
   viewport?: { width: number; height: number };
   colorScheme?: 'light' | 'dark';
+  /** The system's motion preference (no preference unless given). */
+  reducedMotion?: 'reduce' | 'no-preference';
   /** Local-storage items present before the first page load, as a returning user has them. */
   localStorage?: Record<string, string>;
   /** Runs in the page before any of its own scripts, on every load. */
@@ -58,6 +60,7 @@ export function useBrowser(): BrowserHarness {
       const contextOptions: BrowserContextOptions = {
         viewport: options.viewport ?? wide,
         colorScheme: options.colorScheme ?? 'light',
+        reducedMotion: options.reducedMotion ?? 'no-preference',
       };
       if (options.localStorage) {
         contextOptions.storageState = {

@@ -28,6 +28,32 @@ export async function themeIcon(page: Page): Promise<'sun' | 'moon' | undefined>
 export const wideSidebarTimerLink = (page: Page) => page.getByRole('link', { name: 'Timer' }).first();
 export const sidebarSheet = (page: Page) => page.getByRole('dialog', { name: 'Sidebar' });
 
+/** Every text the header's title shows from the first moment on, with the time it appeared (performance.now()). */
+export interface ShownTitle {
+  text: string;
+  at: number;
+}
+
+/** An init script that records each text of the header's title as it appears, for `shownTitles`. */
+export function recordTitles() {
+  const shown: Array<{ text: string; at: number }> = [];
+  (window as unknown as { __titles: typeof shown }).__titles = shown;
+  new MutationObserver(() => {
+    const text = document.querySelector('header h1')?.textContent;
+    if (text !== undefined && text !== null && text !== shown.at(-1)?.text) shown.push({ text, at: performance.now() });
+  }).observe(document, { childList: true, characterData: true, subtree: true });
+}
+
+export const shownTitles = (page: Page) =>
+  page.evaluate(() => (window as unknown as { __titles: ShownTitle[] }).__titles);
+
+/** What has the keyboard focus: its data-slot (e.g. "sidebar-trigger"), else its tag name. */
+export const focused = (page: Page) =>
+  page.evaluate(() => {
+    const element = document.activeElement;
+    return element?.getAttribute('data-slot') ?? element?.tagName.toLowerCase();
+  });
+
 export type SidebarPlacement = 'open' | 'closed';
 
 /**

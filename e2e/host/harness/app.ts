@@ -45,7 +45,7 @@ export class DrivenApp {
       return new DrivenApp(session, driver, pidFile, exitFile);
     } catch (error) {
       await driver.stop();
-      throw new Error(`${String(error)}\n--- driver and app output ---\n${driver.output()}`);
+      throw new Error(`${String(error)}\n--- driver and app output ---\n${driver.output()}`, { cause: error });
     }
   }
 

@@ -7,7 +7,7 @@
 #include "core/assets/asset_catalog.hpp"
 #include "core/assets/embedded_files.hpp"
 #include "core/config/config.hpp"
-#include "core/config/permissions.hpp"
+#include "core/bridge/permissions.hpp"
 
 namespace stillwander {
 

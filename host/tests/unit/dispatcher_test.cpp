@@ -158,10 +158,26 @@ TEST_F(DispatcherTest, AsyncHandlersAnswerLater) {
   EXPECT_EQ(probe.results.front(), (Json{{"done", true}}));
 }
 
+TEST_F(DispatcherTest, AServiceTableRegistersEachRowUnderItsPrefixAndHandlersSeeTheCaller) {
+  const auto who = [](const Args& args) {
+    return Json{{"cmd", args.command()}, {"window", args.caller().window_label}};
+  };
+  dispatcher.add_service("window", {{"is_visible", who}, {"show", who}});
+  EXPECT_TRUE(dispatcher.has("plugin:window|is_visible"));
+  EXPECT_FALSE(dispatcher.has("is_visible"));
+  EXPECT_EQ(call(R"({"cmd": "plugin:window|show"})"), (Json{{"cmd", "plugin:window|show"}, {"window", "main"}}));
+  // The table's commands pass the permission set like any built-in command.
+  EXPECT_EQ(failure(R"({"cmd": "plugin:window|show"})", {"other", true}), "Command plugin:window|show not allowed by ACL");
+}
+
 TEST_F(DispatcherTest, ARegisteredNameCannotBeTakenTwice) {
   dispatcher.add_sync("once", [](const Args&) { return Json(); });
   EXPECT_TRUE(dispatcher.has("once"));
   EXPECT_THROW(dispatcher.add_sync("once", [](const Args&) { return Json(); }), std::invalid_argument);
+  dispatcher.add_service("store", {{"get", [](const Args&) { return Json(); }}});
+  EXPECT_THROW(dispatcher.add_service("store", {{"keys", [](const Args&) { return Json(); }},
+                                                {"get", [](const Args&) { return Json(); }}}),
+               std::invalid_argument);
 }
 
 }  // namespace

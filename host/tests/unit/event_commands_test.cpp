@@ -1,4 +1,4 @@
-#include "core/services/event_commands.hpp"
+#include "core/bridge/event_commands.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ class EventCommandsTest : public ::testing::Test {
 
   PermissionSet permissions = PermissionSet::compiled_in();
   Dispatcher dispatcher{permissions};
-  EventHub hub;
+  testing::QueuedMainThread main_thread;
+  EventHub hub{main_thread};
   std::shared_ptr<RecordingSink> main_view = std::make_shared<RecordingSink>();
   std::shared_ptr<RecordingSink> helper_view = std::make_shared<RecordingSink>();
 };

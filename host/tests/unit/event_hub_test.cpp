@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 #include "test_support.hpp"
 
 namespace stillwander {
@@ -18,7 +21,8 @@ class EventHubTest : public ::testing::Test {
   }
   std::shared_ptr<RecordingSink> main_view = std::make_shared<RecordingSink>();
   std::shared_ptr<RecordingSink> second_view = std::make_shared<RecordingSink>();
-  EventHub hub;
+  testing::QueuedMainThread main_thread;
+  EventHub hub{main_thread};
 };
 
 TEST_F(EventHubTest, EmitReachesEveryListeningWindowAndNoOther) {
@@ -84,6 +88,36 @@ TEST_F(EventHubTest, ANewPageStartsWithoutListenersAndDetachForgetsTheWindow) {
   EXPECT_TRUE(reloaded->events.empty());
   EXPECT_TRUE(main_view->events.empty());
   EXPECT_TRUE(second_view->events.empty());
+}
+
+// A service's worker thread emits: nothing is delivered on that thread; the main thread delivers
+// in the order emitted on its next turn.
+TEST_F(EventHubTest, EventsFromAnotherThreadAreDeliveredOnTheMainThread) {
+  hub.listen("main", "download://progress");
+  hub.listen("second", "download://progress");
+  std::thread worker([this] {
+    hub.emit("download://progress", 1);
+    hub.emit_to("second", "download://progress", 2);
+  });
+  worker.join();
+  EXPECT_TRUE(main_view->events.empty());
+  EXPECT_TRUE(second_view->events.empty());
+
+  EXPECT_EQ(main_thread.run_pending(), 2u);
+  EXPECT_EQ(main_view->events, (Events{{"download://progress", 1}}));
+  EXPECT_EQ(second_view->events, (Events{{"download://progress", 1}, {"download://progress", 2}}));
+}
+
+TEST(EventHubLifetimeTest, AnEventPostedForAHubThatIsGoneIsDropped) {
+  testing::QueuedMainThread main_thread;
+  const auto view = std::make_shared<RecordingSink>();
+  std::optional<EventHub> hub(std::in_place, main_thread);
+  hub->attach("main", view);
+  hub->listen("main", "tick");
+  std::thread([&hub] { hub->emit("tick", 1); }).join();
+  hub.reset();
+  EXPECT_EQ(main_thread.run_pending(), 1u);
+  EXPECT_TRUE(view->events.empty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "core/config/permissions.hpp"
+#include "core/bridge/permissions.hpp"
 
 #include <gtest/gtest.h>
 

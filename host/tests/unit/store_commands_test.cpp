@@ -43,7 +43,8 @@ class StoreCommandsTest : public ::testing::Test {
   ScratchFolder scratch;
   std::filesystem::path folder = scratch / "com.stillwander.app";
   ManualScheduler scheduler;
-  EventHub hub;
+  testing::QueuedMainThread main_thread;
+  EventHub hub{main_thread};
   std::shared_ptr<RecordingSink> view = std::make_shared<RecordingSink>();
   StoreService service{folder, scheduler, hub};
   PermissionSet permissions = PermissionSet::compiled_in();

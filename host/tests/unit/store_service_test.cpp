@@ -40,7 +40,8 @@ class StoreServiceTest : public ::testing::Test {
   ScratchFolder scratch;
   std::filesystem::path folder = scratch / "com.stillwander.app";
   ManualScheduler scheduler;
-  EventHub hub;
+  testing::QueuedMainThread main_thread;
+  EventHub hub{main_thread};
   std::shared_ptr<RecordingSink> view = std::make_shared<RecordingSink>();
   StoreService service{folder, scheduler, hub};
 };

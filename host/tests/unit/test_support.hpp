@@ -6,15 +6,18 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/assets/embedded_files.hpp"
 #include "core/bridge/message_sink.hpp"
 #include "core/bridge/reply.hpp"
+#include "core/threading/main_thread.hpp"
 
 namespace stillwander::testing {
 
@@ -41,6 +44,33 @@ class RecordingSink : public MessageSink {
 
   std::vector<Event> events;
   std::vector<ChannelMessage> channel_messages;
+};
+
+// The test's own thread as the main thread: work posted from other threads waits in a queue
+// until the test runs it.
+class QueuedMainThread final : public MainThread {
+ public:
+  void post(Work work) override {
+    const std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(work));
+  }
+  bool is_current() const override { return std::this_thread::get_id() == owner_; }
+
+  // Runs what is queued now (not what that work posts in turn); answers how many ran.
+  std::size_t run_pending() {
+    std::deque<Work> due;
+    {
+      const std::lock_guard lock(mutex_);
+      due.swap(queue_);
+    }
+    for (auto& work : due) work();
+    return due.size();
+  }
+
+ private:
+  std::thread::id owner_ = std::this_thread::get_id();
+  std::mutex mutex_;
+  std::deque<Work> queue_;
 };
 
 // Hands out Replies and keeps every settlement, so a test sees both the answer and how often

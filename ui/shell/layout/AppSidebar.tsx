@@ -9,7 +9,6 @@ import {
   SidebarMenu,
   SidebarMenuButton,
   SidebarMenuItem,
-  SidebarRail,
 } from '../../components/sidebar';
 import { NAVIGATION } from './navigation';
 
@@ -46,7 +45,6 @@ export function AppSidebar() {
       <SidebarFooter>
         <p className="text-center text-xs text-muted-foreground italic">More features coming soon! 🔥</p>
       </SidebarFooter>
-      <SidebarRail />
     </Sidebar>
   );
 }

@@ -1,7 +1,9 @@
 import { act, render, renderHook, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeWindowMedia } from '../../test/fakeWindowMedia';
 import { AnimatedTitle } from './AnimatedTitle';
 import { useTypewriter } from './useTypewriter';
+import { useWordCycle } from './useWordCycle';
 
 const advance = (ms: number) => act(() => vi.advanceTimersByTime(ms));
 
@@ -18,9 +20,10 @@ describe('AnimatedTitle', () => {
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => vi.useRealTimers());
 
+  const title = () => screen.getByRole('heading', { level: 1 }).textContent ?? '';
+
   it('types "Stillwander" in 11 steps of 80 ms, holds it 5 s, erases it in 40 ms steps and goes on with "Better posture"', () => {
     render(<AnimatedTitle />);
-    const title = () => screen.getByRole('heading', { level: 1 }).textContent ?? '';
     expect(title()).toBe('');
 
     const word = 'Stillwander';
@@ -32,6 +35,35 @@ describe('AnimatedTitle', () => {
     for (let length = 1; length <= next.length; length++) expectStep(title, 80, next.slice(0, length));
     advance(4999);
     expect(title()).toBe(next);
+  });
+
+  it('shows each word whole for 5 s while the user asks for less motion, and types again once that is lifted', () => {
+    const media = installFakeWindowMedia({ prefersReducedMotion: true });
+    render(<AnimatedTitle />);
+    expect(title()).toBe('Stillwander');
+    expectStep(title, 5000, 'Better posture');
+    expectStep(title, 5000, 'Better breaks');
+
+    act(() => media.setPrefersReducedMotion(false));
+    expect(title()).toBe('');
+    expectStep(title, 80, 'S');
+  });
+});
+
+describe('useWordCycle', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('shows the words in turn, starts again after the last, and leaves no timer behind', () => {
+    const { result, unmount } = renderHook(() => useWordCycle(['a', 'b'], 100));
+    const seen = [result.current];
+    for (let step = 0; step < 3; step++) {
+      advance(100);
+      seen.push(result.current);
+    }
+    expect(seen).toEqual(['a', 'b', 'a', 'b']);
+    unmount();
+    expect(vi.getTimerCount()).toBe(0);
   });
 });
 

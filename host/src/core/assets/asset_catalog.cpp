@@ -119,13 +119,13 @@ const EmbeddedFile* AssetCatalog::resolve(std::string_view request_path) const {
   return nullptr;
 }
 
-std::expected<ServedFile, std::string> AssetCatalog::serve(std::string_view request_path) const {
+std::expected<AssetContent, std::string> AssetCatalog::serve(std::string_view request_path) const {
   const EmbeddedFile* file = resolve(request_path);
   if (!file) return std::unexpected("No embedded file answers " + std::string(request_path));
   auto body = decompress(*file);
   if (!body) return std::unexpected(std::move(body.error()));
   auto type = media_type(file->path, *body);
-  return ServedFile{std::move(*body), std::move(type)};
+  return AssetContent{std::move(*body), std::move(type)};
 }
 
 // One byte more room than the recorded size tells a stream that is too long (it fills the

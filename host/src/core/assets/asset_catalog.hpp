@@ -11,8 +11,8 @@
 
 namespace stillwander {
 
-// A served file: decompressed bytes and the media type they go out with.
-struct ServedFile {
+// What a request for an embedded file gets: its decompressed bytes and their media type.
+struct AssetContent {
   std::string body;
   std::string media_type;
 };
@@ -30,7 +30,7 @@ class AssetCatalog {
   // The file that answers a request path (the URI's path, still percent-encoded), or nullptr.
   const EmbeddedFile* resolve(std::string_view request_path) const;
   // resolve + decompress + media type; the failure text says why nothing is served.
-  std::expected<ServedFile, std::string> serve(std::string_view request_path) const;
+  std::expected<AssetContent, std::string> serve(std::string_view request_path) const;
 
   static std::expected<std::string, std::string> decompress(const EmbeddedFile& file);
   static std::string media_type(std::string_view path, std::string_view content);

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/bridge/caller.hpp"
 #include "core/bridge/json.hpp"
 #include "core/bridge/message_sink.hpp"
 
@@ -22,13 +23,18 @@ class CommandError : public std::runtime_error {
 };
 
 // The keyword arguments of one call, read with the command's name at hand so that every
-// missing or wrong-typed argument is reported as `Command <name>: ...` naming the key.
+// missing or wrong-typed argument is reported as `Command <name>: ...` naming the key; and who
+// made the call, for the commands that act on the caller's own window.
 class Args {
  public:
-  Args(std::string command, Json object, std::weak_ptr<MessageSink> origin = {})
-      : command_(std::move(command)), object_(std::move(object)), origin_(std::move(origin)) {}
+  Args(std::string command, Json object, std::weak_ptr<MessageSink> origin = {}, Caller caller = {})
+      : command_(std::move(command)),
+        object_(std::move(object)),
+        origin_(std::move(origin)),
+        caller_(std::move(caller)) {}
 
   const std::string& command() const { return command_; }
+  const Caller& caller() const { return caller_; }
   const Json& json() const { return object_; }
   bool has(std::string_view key) const { return find(key) != nullptr; }
 
@@ -75,6 +81,7 @@ class Args {
   std::string command_;
   Json object_;
   std::weak_ptr<MessageSink> origin_;
+  Caller caller_;
 };
 
 template <typename T>

@@ -49,6 +49,12 @@ bool may_call_own_commands(const Caller& caller) {
 
 }  // namespace
 
+void Dispatcher::add_service(std::string_view service, std::vector<Command> commands) {
+  for (auto& command : commands) {
+    add_sync(PermissionSet::builtin_name(service, command.name), std::move(command.run));
+  }
+}
+
 void Dispatcher::add(std::string name, Handler handler) {
   if (!handler) throw std::invalid_argument("bridge command " + name + " has no handler");
   const auto [_, inserted] = handlers_.emplace(name, std::move(handler));
@@ -77,7 +83,7 @@ void Dispatcher::dispatch(std::string_view message, const Caller& caller, Reply 
     return reply.reject(builtin ? not_implemented_text(name) : not_found_text(name));
   }
 
-  Invocation call{Args(name, std::move(parsed->args), std::move(origin)), caller, std::move(reply)};
+  Invocation call{Args(name, std::move(parsed->args), std::move(origin), caller), std::move(reply)};
   try {
     handler->second(call);
   } catch (const std::exception& error) {

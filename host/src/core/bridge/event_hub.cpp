@@ -36,6 +36,9 @@ bool EventHub::has_listener(std::string_view window_label, std::string_view even
 }
 
 void EventHub::emit(const std::string& event, const Json& payload) const {
+  if (!main_thread_.is_current()) {
+    return main_thread_.post(liveness_.guard([this, event, payload] { emit(event, payload); }));
+  }
   // Collect first: a sink may run page code that listens or unlistens while we deliver.
   std::vector<std::shared_ptr<MessageSink>> listeners;
   for (const auto& [label, window] : windows_) {
@@ -47,6 +50,10 @@ void EventHub::emit(const std::string& event, const Json& payload) const {
 
 void EventHub::emit_to(std::string_view window_label, const std::string& event,
                        const Json& payload) const {
+  if (!main_thread_.is_current()) {
+    return main_thread_.post(liveness_.guard(
+        [this, label = std::string(window_label), event, payload] { emit_to(label, event, payload); }));
+  }
   const auto window = windows_.find(window_label);
   if (window == windows_.end() || !window->second.events.contains(event)) return;
   if (auto sink = window->second.sink.lock()) sink->deliver_event(event, payload);

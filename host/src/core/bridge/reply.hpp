@@ -2,10 +2,12 @@
 
 #include <expected>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "core/bridge/json.hpp"
+#include "core/threading/main_thread.hpp"
 
 namespace stillwander {
 
@@ -48,5 +50,15 @@ class Reply {
  private:
   Sink sink_;
 };
+
+// A Reply that a service may settle on any thread, while `sink` runs on the main thread only: at
+// once when settled there, else on the loop's next turn. The sink, and whatever it holds, is let
+// go on the main thread too. `main_thread` must outlive the Reply.
+inline Reply main_thread_reply(MainThread& main_thread, Reply::Sink sink) {
+  auto shared = std::make_shared<Reply::Sink>(std::move(sink));
+  return Reply([shared = std::move(shared), &main_thread](CommandResult result) mutable {
+    main_thread.run_or_post([shared = std::move(shared), result = std::move(result)] { (*shared)(result); });
+  });
+}
 
 }  // namespace stillwander

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "core/folders/private_folder.hpp"
+
 namespace stillwander {
 
 namespace {
@@ -92,9 +94,7 @@ std::expected<void, std::string> replace_file_durably(const fs::path& path, std:
   const fs::path target = link_target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-  std::error_code created;
-  fs::create_directories(folder, created);
-  if (created) return std::unexpected("could not create the folder " + folder.string() + ": " + created.message());
+  if (auto created = create_private_folder(folder); !created) return std::unexpected(std::move(created.error()));
 
   std::string temporary_path = target.string() + ".XXXXXX.tmp";
   FileDescriptor file(::mkstemps(temporary_path.data(), 4));

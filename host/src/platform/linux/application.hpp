@@ -20,7 +20,6 @@ class Application {
   // Takes over the termination signals at once: from here on they are held for the event loop
   // instead of killing the process, however early they come.
   Application();
-  ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -40,7 +39,7 @@ class Application {
 
   GMainLoopPtr loop_;
   bool quit_requested_ = false;
-  std::vector<guint> signal_sources_;
+  std::vector<SourceId> signal_sources_;
   std::function<void()> termination_handler_;
   std::vector<std::function<void()>> exit_hooks_;
 };

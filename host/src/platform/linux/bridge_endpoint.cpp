@@ -44,11 +44,12 @@ class PendingAnswer {
 
 BridgeEndpoint::BridgeEndpoint(WebKitUserContentManager* manager, std::string window_label,
                                std::shared_ptr<const LiveView> view, std::weak_ptr<MessageSink> sink,
-                               const Dispatcher& dispatcher)
+                               const Dispatcher& dispatcher, MainThread& main_thread)
     : window_label_(std::move(window_label)),
       view_(std::move(view)),
       sink_(std::move(sink)),
-      dispatcher_(dispatcher) {
+      dispatcher_(dispatcher),
+      main_thread_(main_thread) {
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
   connection_ = SignalConnection(manager, signal.c_str(), G_CALLBACK(on_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler,
@@ -62,8 +63,9 @@ Caller BridgeEndpoint::caller() const {
 }
 
 void BridgeEndpoint::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
+  // The answer holds WebKit objects, so it is settled, and let go, on the main thread only.
   auto answer = std::make_shared<PendingAnswer>(reply, jsc_value_get_context(message), view_);
-  Reply call_reply([answer](CommandResult result) { answer->settle(result); });
+  Reply call_reply = main_thread_reply(main_thread_, [answer](CommandResult result) { answer->settle(result); });
   if (!jsc_value_is_string(message)) {
     call_reply.reject("Invalid bridge message: the message is not a string");
     return;

@@ -7,6 +7,7 @@
 
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/message_sink.hpp"
+#include "core/threading/main_thread.hpp"
 #include "platform/linux/glib_ptr.hpp"
 #include "platform/linux/live_view.hpp"
 
@@ -14,12 +15,14 @@ namespace stillwander::platform {
 
 // The host end of one window's bridge: takes each message the relay posts to the "stillwander"
 // handler (in the bridge world of the window's content manager), names its caller and hands it
-// to the dispatcher; the call's Reply answers the relay's promise, now or later.
+// to the dispatcher; the call's Reply answers the relay's promise, now or later, from any
+// thread (the answer itself is always given on the main thread). `main_thread` must outlive
+// every Reply.
 class BridgeEndpoint {
  public:
   BridgeEndpoint(WebKitUserContentManager* manager, std::string window_label,
                  std::shared_ptr<const LiveView> view, std::weak_ptr<MessageSink> sink,
-                 const Dispatcher& dispatcher);
+                 const Dispatcher& dispatcher, MainThread& main_thread);
   BridgeEndpoint(const BridgeEndpoint&) = delete;
   BridgeEndpoint& operator=(const BridgeEndpoint&) = delete;
 
@@ -33,6 +36,7 @@ class BridgeEndpoint {
   std::shared_ptr<const LiveView> view_;
   std::weak_ptr<MessageSink> sink_;
   const Dispatcher& dispatcher_;
+  MainThread& main_thread_;
   SignalConnection connection_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <webkit2/webkit2.h>
+#include "core/bridge/page_scripts.hpp"
 
 namespace stillwander::platform {
 
@@ -9,9 +9,9 @@ namespace stillwander::platform {
 inline constexpr const char* kBridgeWorld = "stillwander-bridge";
 inline constexpr const char* kBridgeHandler = "stillwander";
 
-// Adds the two document-start scripts of the bridge to `manager`, both for the top frame of our
-// own pages only: the host-present flag in the page's world, and in the bridge world the relay
-// between the page's "stillwander:invoke"/"stillwander:reply" events and the message handler.
-void add_bridge_scripts(WebKitUserContentManager* manager);
+// Adds the bridge's two start-up scripts: the host-present flag in the page's world, and in the
+// bridge world the relay between the page's "stillwander:invoke"/"stillwander:reply" events and
+// the message handler.
+void add_bridge_scripts(PageScripts& scripts);
 
 }  // namespace stillwander::platform

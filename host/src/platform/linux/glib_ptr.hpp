@@ -24,6 +24,58 @@ using GErrorPtr = GUniquePtr<GError, g_error_free>;
 using GBytesPtr = GUniquePtr<GBytes, g_bytes_unref>;
 using GMainLoopPtr = GUniquePtr<GMainLoop, g_main_loop_unref>;
 
+// Lends a C call the address of a raw pointer and hands what the call writes there to `owner`
+// once the call's full expression is over:
+//   GErrorPtr error;
+//   if (!g_file_get_contents(path, &text, &size, out_ptr(error))) g_warning("%s", error->message);
+template <typename Owner>
+class OutPtr {
+ public:
+  using Pointer = typename Owner::pointer;
+  explicit OutPtr(Owner& owner) noexcept : owner_(owner) {}
+  OutPtr(const OutPtr&) = delete;
+  OutPtr& operator=(const OutPtr&) = delete;
+  ~OutPtr() { owner_.reset(raw_); }
+  operator Pointer*() noexcept { return &raw_; }
+
+ private:
+  Owner& owner_;
+  Pointer raw_ = nullptr;
+};
+template <typename Owner>
+[[nodiscard]] OutPtr<Owner> out_ptr(Owner& owner) noexcept {
+  return OutPtr<Owner>(owner);
+}
+
+// One GLib source on the default main context, by id: removed when this goes away, unless it
+// ended first. A source ends itself by returning G_SOURCE_REMOVE; its callback then calls
+// `ended()` so that its id, which GLib may hand out again, is never removed twice.
+class SourceId {
+ public:
+  SourceId() = default;
+  explicit SourceId(guint id) noexcept : id_(id) {}
+  SourceId(SourceId&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+  SourceId& operator=(SourceId&& other) noexcept {
+    if (this != &other) {
+      remove();
+      id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+  }
+  SourceId(const SourceId&) = delete;
+  SourceId& operator=(const SourceId&) = delete;
+  ~SourceId() { remove(); }
+
+  explicit operator bool() const noexcept { return id_ != 0; }
+  void remove() noexcept {
+    if (id_) g_source_remove(std::exchange(id_, 0));
+  }
+  void ended() noexcept { id_ = 0; }
+
+ private:
+  guint id_ = 0;
+};
+
 // One strong reference to a GObject. How the reference was obtained is always spelled out:
 // `adopt` takes over a reference the caller already owns (a floating one is sunk first, so a
 // freshly made widget is owned here, not by whichever container sees it next); `add_ref`

@@ -12,9 +12,8 @@ namespace {
 bool is_web_link(std::string_view uri) { return uri.starts_with("https://") || uri.starts_with("http://"); }
 
 void open_in_system_browser(GtkWindow* window, const char* uri) {
-  GError* raw_error = nullptr;
-  if (!gtk_show_uri_on_window(window, uri, GDK_CURRENT_TIME, &raw_error)) {
-    GErrorPtr error(raw_error);
+  GErrorPtr error;
+  if (!gtk_show_uri_on_window(window, uri, GDK_CURRENT_TIME, out_ptr(error))) {
     g_warning("could not open %s in the system browser: %s", uri, error ? error->message : "unknown reason");
   }
 }

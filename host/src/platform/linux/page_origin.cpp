@@ -18,9 +18,7 @@ std::string base_url() {
 std::string dev_server_pattern() {
   const std::string url(config::kDevServerUrl);
   GErrorPtr error;
-  GError* raw_error = nullptr;
-  GUniquePtr<GUri, g_uri_unref> uri(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, &raw_error));
-  error.reset(raw_error);
+  GUniquePtr<GUri, g_uri_unref> uri(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, out_ptr(error)));
   if (!uri) return url + "/*";
   return std::string(g_uri_get_scheme(uri.get())) + "://" + g_uri_get_host(uri.get()) + "/*";
 }

@@ -19,11 +19,7 @@ GBytesPtr bytes_from(std::string body) {
 
 ServedFiles::ServedFiles(const AssetCatalog& catalog) : catalog_(catalog) {
   for (const std::string_view path : catalog.paths()) not_yet_decompressed_.insert(catalog.resolve(path));
-  if (!not_yet_decompressed_.empty()) idle_source_ = g_idle_add(decompress_next, this);
-}
-
-ServedFiles::~ServedFiles() {
-  if (idle_source_) g_source_remove(idle_source_);
+  if (!not_yet_decompressed_.empty()) idle_source_ = SourceId(g_idle_add(decompress_next, this));
 }
 
 std::expected<ServedFiles::File, std::string> ServedFiles::serve(std::string_view request_path) {
@@ -48,7 +44,7 @@ gboolean ServedFiles::decompress_next(gpointer self) noexcept {
     if (auto decompressed = files->decompress(file->path)) files->ready_.emplace(file, std::move(*decompressed));
   });
   if (!files->not_yet_decompressed_.empty()) return G_SOURCE_CONTINUE;
-  files->idle_source_ = 0;
+  files->idle_source_.ended();
   return G_SOURCE_REMOVE;
 }
 

@@ -30,7 +30,6 @@ class ServedFiles {
 
   // `catalog` must outlive this object.
   explicit ServedFiles(const AssetCatalog& catalog);
-  ~ServedFiles();
   ServedFiles(const ServedFiles&) = delete;
   ServedFiles& operator=(const ServedFiles&) = delete;
 
@@ -45,7 +44,7 @@ class ServedFiles {
   const AssetCatalog& catalog_;
   std::set<const EmbeddedFile*> not_yet_decompressed_;
   std::map<const EmbeddedFile*, File> ready_;
-  guint idle_source_ = 0;
+  SourceId idle_source_;
 };
 
 }  // namespace stillwander::platform

@@ -39,6 +39,9 @@ void ViewMessageSink::deliver_channel_message(std::uint32_t channel_id, const Js
 }
 
 void ViewMessageSink::deliver(const Json& detail) {
+  if (!main_thread_.is_current()) {
+    return main_thread_.post_to(weak_from_this(), [detail](ViewMessageSink& sink) { sink.deliver(detail); });
+  }
   WebKitWebView* view = view_->get();
   if (!view) return;
   const char* uri = webkit_web_view_get_uri(view);

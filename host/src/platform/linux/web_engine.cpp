@@ -5,22 +5,25 @@
 #include <string>
 
 #include "core/config/config.hpp"
+#include "core/folders/private_folder.hpp"
 #include "platform/linux/asset_scheme.hpp"
 #include "platform/linux/callback_guard.hpp"
 
 namespace stillwander::platform {
 namespace {
 
-// "$XDG_DATA_HOME/com.stillwander.app" and the same under the cache home (GLib falls back to
-// ~/.local/share and ~/.cache). Fixed folders, so local storage survives restarts and does not
-// depend on the executable's name.
-GObjectRef<WebKitWebsiteDataManager> persistent_data_manager() {
-  const std::string identifier(config::kIdentifier);
-  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
-  GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
+// Our folder in the user's data folder and in the cache folder. Fixed folders, so local storage
+// survives restarts and does not depend on the executable's name. They are made here, private
+// to the user, before WebKit would make them with its own, wider, mode.
+GObjectRef<WebKitWebsiteDataManager> persistent_data_manager(const UserFolders& folders) {
+  const std::filesystem::path data = own_folder(folders.data);
+  const std::filesystem::path cache = own_folder(folders.cache);
+  for (const auto& folder : {data, cache}) {
+    if (auto created = create_private_folder(folder); !created) g_warning("%s", created.error().c_str());
+  }
   return GObjectRef<WebKitWebsiteDataManager>::adopt(WEBKIT_WEBSITE_DATA_MANAGER(
-      g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data_dir.get(),
-                   "base-cache-directory", cache_dir.get(), nullptr)));
+      g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
+                   "base-cache-directory", cache.c_str(), nullptr)));
 }
 
 // WebKitWebDriver sets this variable for the browser it launches; nobody else does.
@@ -28,8 +31,8 @@ bool started_by_webdriver() { return std::getenv("WEBKIT_INSPECTOR_SERVER") != n
 
 }  // namespace
 
-WebEngine::WebEngine(const AssetCatalog& catalog)
-    : data_manager_(persistent_data_manager()),
+WebEngine::WebEngine(const AssetCatalog& catalog, const UserFolders& folders)
+    : data_manager_(persistent_data_manager(folders)),
       context_(GObjectRef<WebKitWebContext>::adopt(
           webkit_web_context_new_with_website_data_manager(data_manager_.get()))),
       automated_(started_by_webdriver()) {

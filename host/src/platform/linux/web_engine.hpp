@@ -5,17 +5,18 @@
 #include <functional>
 
 #include "core/assets/asset_catalog.hpp"
+#include "core/folders/user_folders.hpp"
 #include "platform/linux/glib_ptr.hpp"
 
 namespace stillwander::platform {
 
-// The one web context of the process: persistent page storage under the user's data and cache
-// folders, our scheme serving the embedded files, and WebDriver automation when (and only when)
+// The one web context of the process: persistent page storage in our folders of the user's data
+// and cache folders, our scheme serving the embedded files, and WebDriver automation when (and only when)
 // WebKit's own inspector variable says a driver started us.
 class WebEngine {
  public:
   // `catalog` must outlive the engine.
-  explicit WebEngine(const AssetCatalog& catalog);
+  WebEngine(const AssetCatalog& catalog, const UserFolders& folders);
   WebEngine(const WebEngine&) = delete;
   WebEngine& operator=(const WebEngine&) = delete;
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/linux/bridge_scripts.hpp"
 #include "platform/linux/callback_guard.hpp"
 #include "platform/linux/page_origin.hpp"
+#include "platform/linux/user_content.hpp"
 #include "platform/linux/web_view_factory.hpp"
 #include "platform/linux/window_icon.hpp"
 
@@ -13,12 +13,6 @@ namespace stillwander::platform {
 namespace {
 
 constexpr const char* kCloseRequested = "window://close-requested";
-
-GObjectRef<WebKitUserContentManager> bridge_content_manager() {
-  auto manager = GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-  add_bridge_scripts(manager.get());
-  return manager;
-}
 
 // GTK keeps its own reference to every toplevel until it is destroyed; this is a second one,
 // so the object stays valid for as long as this window object exists.
@@ -49,12 +43,12 @@ WebWindow::WebWindow(const config::WindowConfig& config, const RgbaImage& icon, 
       label_(config.label),
       events_(services.events),
       on_destroyed_(std::move(on_destroyed)),
-      content_(bridge_content_manager()),
+      content_(user_content_with(services.scripts)),
       view_(create_web_view(services.engine, content_.get())),
       window_(toplevel_from(config, icon)),
       live_view_(std::make_shared<LiveView>(view_.get())),
-      sink_(std::make_shared<ViewMessageSink>(live_view_)),
-      bridge_(content_.get(), label_, live_view_, sink_, services.dispatcher),
+      sink_(std::make_shared<ViewMessageSink>(live_view_, services.main_thread)),
+      bridge_(content_.get(), label_, live_view_, sink_, services.dispatcher, services.main_thread),
       navigation_(view_.get(), window_.get()),
       delete_event_(window_.get(), "delete-event", G_CALLBACK(on_delete_event), this),
       destroy_(window_.get(), "destroy", G_CALLBACK(on_destroy), this),
@@ -74,7 +68,7 @@ WebWindow::WebWindow(const config::WindowConfig& config, const RgbaImage& icon, 
 }
 
 WebWindow::~WebWindow() {
-  if (destroy_source_) g_source_remove(destroy_source_);
+  destroy_source_.remove();
   destroy_.disconnect();
   if (!destroyed_) {
     forget_view();
@@ -83,12 +77,12 @@ WebWindow::~WebWindow() {
 }
 
 void WebWindow::destroy_soon() {
-  if (!destroyed_ && !destroy_source_) destroy_source_ = g_idle_add(destroy_now, this);
+  if (!destroyed_ && !destroy_source_) destroy_source_ = SourceId(g_idle_add(destroy_now, this));
 }
 
 gboolean WebWindow::destroy_now(gpointer self) noexcept {
   auto* window = static_cast<WebWindow*>(self);
-  window->destroy_source_ = 0;
+  window->destroy_source_.ended();
   if (!window->destroyed_) gtk_widget_destroy(GTK_WIDGET(window->window_.get()));
   return G_SOURCE_REMOVE;
 }

@@ -10,6 +10,7 @@
 #include "core/assets/embedded_files.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/event_hub.hpp"
+#include "core/bridge/page_scripts.hpp"
 #include "core/config/config.hpp"
 #include "platform/linux/bridge_endpoint.hpp"
 #include "platform/linux/glib_ptr.hpp"
@@ -25,6 +26,8 @@ struct WindowServices {
   const WebEngine& engine;
   const Dispatcher& dispatcher;
   EventHub& events;
+  const PageScripts& scripts;
+  MainThread& main_thread;
 };
 
 // One top-level window holding a web view with the bridge installed, made from its
@@ -65,7 +68,7 @@ class WebWindow {
   EventHub& events_;
   std::function<void(WebWindow&)> on_destroyed_;
   bool destroyed_ = false;
-  guint destroy_source_ = 0;
+  SourceId destroy_source_;
 
   GObjectRef<WebKitUserContentManager> content_;
   GObjectRef<WebKitWebView> view_;

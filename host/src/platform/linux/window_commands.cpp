@@ -66,42 +66,20 @@ Json inner_size(const WebWindow& window) {
   return physical_size(window, width, height);
 }
 
-const std::map<std::string, WindowQuery> kQueries = {
-    {"is_visible", [](const WebWindow& w) { return Json(gtk_widget_get_visible(widget_of(w)) != FALSE); }},
-    {"is_minimized", [](const WebWindow& w) { return Json(has_state(w, GDK_WINDOW_STATE_ICONIFIED)); }},
-    {"is_maximized", [](const WebWindow& w) { return Json(gtk_window_is_maximized(w.gtk_window()) != FALSE); }},
-    {"is_fullscreen", [](const WebWindow& w) { return Json(has_state(w, GDK_WINDOW_STATE_FULLSCREEN)); }},
-    {"is_focused", [](const WebWindow& w) { return Json(gtk_window_is_active(w.gtk_window()) != FALSE); }},
-    {"is_decorated", [](const WebWindow& w) { return Json(gtk_window_get_decorated(w.gtk_window()) != FALSE); }},
-    {"is_resizable", [](const WebWindow& w) { return Json(gtk_window_get_resizable(w.gtk_window()) != FALSE); }},
-    // GTK has no switch of its own for these two; a window that cannot be resized cannot be
-    // maximized either.
-    {"is_maximizable",
-     [](const WebWindow& w) { return Json(w.config().maximizable && gtk_window_get_resizable(w.gtk_window())); }},
-    {"is_minimizable", [](const WebWindow& w) { return Json(w.config().minimizable); }},
-    {"is_closable", [](const WebWindow& w) { return Json(gtk_window_get_deletable(w.gtk_window()) != FALSE); }},
-    {"is_enabled", [](const WebWindow& w) { return Json(gtk_widget_get_sensitive(widget_of(w)) != FALSE); }},
-    {"is_always_on_top", [](const WebWindow& w) { return Json(has_state(w, GDK_WINDOW_STATE_ABOVE)); }},
-    {"title",
-     [](const WebWindow& w) {
-       const char* title = gtk_window_get_title(w.gtk_window());
-       return Json(std::string(title ? title : ""));
-     }},
-    {"inner_size", inner_size},
-    {"outer_size",
-     [](const WebWindow& w) {
-       const GdkRectangle frame = frame_of(w);
-       return physical_size(w, frame.width, frame.height);
-     }},
-    {"inner_position", inner_position},
-    {"outer_position",
-     [](const WebWindow& w) {
-       const GdkRectangle frame = frame_of(w);
-       return physical_position(w, frame.x, frame.y);
-     }},
-    {"scale_factor", [](const WebWindow& w) { return Json(static_cast<double>(scale_of(w))); }},
-    {"theme", [](const WebWindow& w) { return Json(theme_name(current_theme(widget_of(w)))); }},
-};
+Json title(const WebWindow& window) {
+  const char* title = gtk_window_get_title(window.gtk_window());
+  return Json(std::string(title ? title : ""));
+}
+
+Json outer_size(const WebWindow& window) {
+  const GdkRectangle frame = frame_of(window);
+  return physical_size(window, frame.width, frame.height);
+}
+
+Json outer_position(const WebWindow& window) {
+  const GdkRectangle frame = frame_of(window);
+  return physical_position(window, frame.x, frame.y);
+}
 
 // Urgency is what the desktop shows for both kinds of attention; null ends the request.
 void request_user_attention(WebWindow& window, const Args& args) {
@@ -111,33 +89,60 @@ void request_user_attention(WebWindow& window, const Args& args) {
   gtk_window_set_urgency_hint(window.gtk_window(), kind ? TRUE : FALSE);
 }
 
-const std::map<std::string, WindowAction> kActions = {
-    {"show",
-     [](WebWindow& w, const Args&) {
-       gtk_widget_show(widget_of(w));
-       gtk_window_present(w.gtk_window());
-     }},
-    {"hide", [](WebWindow& w, const Args&) { gtk_widget_hide(widget_of(w)); }},
-    {"set_focus", [](WebWindow& w, const Args&) { gtk_window_present(w.gtk_window()); }},
-    {"unminimize", [](WebWindow& w, const Args&) { gtk_window_deiconify(w.gtk_window()); }},
-    {"request_user_attention", request_user_attention},
-    {"destroy", [](WebWindow& w, const Args&) { w.destroy_soon(); }},
-};
+void show(WebWindow& window, const Args&) {
+  gtk_widget_show(widget_of(window));
+  gtk_window_present(window.gtk_window());
+}
+
+// A query or an action on the open window that the call's `label` names; an action answers null.
+Dispatcher::SyncHandler query(const WindowRegistry& windows, WindowQuery query) {
+  return [&windows, query = std::move(query)](const Args& args) { return query(window_named(windows, args)); };
+}
+
+Dispatcher::SyncHandler action(const WindowRegistry& windows, WindowAction action) {
+  return [&windows, action = std::move(action)](const Args& args) {
+    action(window_named(windows, args), args);
+    return Json();
+  };
+}
 
 }  // namespace
 
 void register_window_commands(Dispatcher& dispatcher, WindowRegistry& windows) {
-  for (const auto& [name, query] : kQueries) {
-    dispatcher.add_sync("plugin:window|" + name,
-                        [&windows, &query](const Args& args) { return query(window_named(windows, args)); });
-  }
-  for (const auto& [name, action] : kActions) {
-    dispatcher.add_sync("plugin:window|" + name, [&windows, &action](const Args& args) {
-      action(window_named(windows, args), args);
-      return Json(nullptr);
-    });
-  }
-  dispatcher.add_sync("plugin:window|get_all_windows", [&windows](const Args&) { return Json(windows.labels()); });
+  const auto flag = [&windows](bool (*read)(const WebWindow&)) {
+    return query(windows, [read](const WebWindow& w) { return Json(read(w)); });
+  };
+  dispatcher.add_service("window", {
+      {"is_visible", flag([](const WebWindow& w) { return gtk_widget_get_visible(widget_of(w)) != FALSE; })},
+      {"is_minimized", flag([](const WebWindow& w) { return has_state(w, GDK_WINDOW_STATE_ICONIFIED); })},
+      {"is_maximized", flag([](const WebWindow& w) { return gtk_window_is_maximized(w.gtk_window()) != FALSE; })},
+      {"is_fullscreen", flag([](const WebWindow& w) { return has_state(w, GDK_WINDOW_STATE_FULLSCREEN); })},
+      {"is_focused", flag([](const WebWindow& w) { return gtk_window_is_active(w.gtk_window()) != FALSE; })},
+      {"is_decorated", flag([](const WebWindow& w) { return gtk_window_get_decorated(w.gtk_window()) != FALSE; })},
+      {"is_resizable", flag([](const WebWindow& w) { return gtk_window_get_resizable(w.gtk_window()) != FALSE; })},
+      // GTK has no switch of its own for these two; a window that cannot be resized cannot be
+      // maximized either.
+      {"is_maximizable",
+       flag([](const WebWindow& w) { return w.config().maximizable && gtk_window_get_resizable(w.gtk_window()); })},
+      {"is_minimizable", flag([](const WebWindow& w) { return w.config().minimizable; })},
+      {"is_closable", flag([](const WebWindow& w) { return gtk_window_get_deletable(w.gtk_window()) != FALSE; })},
+      {"is_enabled", flag([](const WebWindow& w) { return gtk_widget_get_sensitive(widget_of(w)) != FALSE; })},
+      {"is_always_on_top", flag([](const WebWindow& w) { return has_state(w, GDK_WINDOW_STATE_ABOVE); })},
+      {"title", query(windows, title)},
+      {"inner_size", query(windows, inner_size)},
+      {"outer_size", query(windows, outer_size)},
+      {"inner_position", query(windows, inner_position)},
+      {"outer_position", query(windows, outer_position)},
+      {"scale_factor", query(windows, [](const WebWindow& w) { return Json(static_cast<double>(scale_of(w))); })},
+      {"theme", query(windows, [](const WebWindow& w) { return Json(theme_name(current_theme(widget_of(w)))); })},
+      {"show", action(windows, show)},
+      {"hide", action(windows, [](WebWindow& w, const Args&) { gtk_widget_hide(widget_of(w)); })},
+      {"set_focus", action(windows, [](WebWindow& w, const Args&) { gtk_window_present(w.gtk_window()); })},
+      {"unminimize", action(windows, [](WebWindow& w, const Args&) { gtk_window_deiconify(w.gtk_window()); })},
+      {"request_user_attention", action(windows, request_user_attention)},
+      {"destroy", action(windows, [](WebWindow& w, const Args&) { w.destroy_soon(); })},
+      {"get_all_windows", [&windows](const Args&) { return Json(windows.labels()); }},
+  });
 }
 
 }  // namespace stillwander::platform

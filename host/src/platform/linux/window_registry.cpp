@@ -10,10 +10,6 @@ namespace stillwander::platform {
 WindowRegistry::WindowRegistry(std::function<void()> on_last_window_gone)
     : on_last_window_gone_(std::move(on_last_window_gone)) {}
 
-WindowRegistry::~WindowRegistry() {
-  if (release_source_) g_source_remove(release_source_);
-}
-
 WebWindow& WindowRegistry::open(const config::WindowConfig& config, const RgbaImage& icon,
                                 WindowServices services) {
   const std::string label(config.label);
@@ -48,13 +44,13 @@ void WindowRegistry::retire(const std::string& label) {
   auto node = open_.extract(label);
   if (node.empty()) return;
   retired_.push_back(std::move(node.mapped()));
-  if (!release_source_) release_source_ = g_idle_add(release_retired, this);
+  if (!release_source_) release_source_ = SourceId(g_idle_add(release_retired, this));
   if (open_.empty()) on_last_window_gone_();
 }
 
 gboolean WindowRegistry::release_retired(gpointer self) noexcept {
   auto* registry = static_cast<WindowRegistry*>(self);
-  registry->release_source_ = 0;
+  registry->release_source_.ended();
   guarded("releasing destroyed windows", [&] { registry->retired_.clear(); });
   return G_SOURCE_REMOVE;
 }

@@ -17,7 +17,6 @@ namespace stillwander::platform {
 class WindowRegistry {
  public:
   explicit WindowRegistry(std::function<void()> on_last_window_gone);
-  ~WindowRegistry();
   WindowRegistry(const WindowRegistry&) = delete;
   WindowRegistry& operator=(const WindowRegistry&) = delete;
 
@@ -37,7 +36,7 @@ class WindowRegistry {
   std::map<std::string, std::unique_ptr<WebWindow>, std::less<>> open_;
   // Destroyed windows, kept until the signal that destroyed them has finished with them.
   std::vector<std::unique_ptr<WebWindow>> retired_;
-  guint release_source_ = 0;
+  SourceId release_source_;
 };
 
 }  // namespace stillwander::platform

@@ -18,6 +18,10 @@ class PermissionSet {
   const std::set<std::string, std::less<>>& granted() const { return granted_; }
 
   static bool is_builtin(std::string_view command) { return command.starts_with("plugin:"); }
+  // "plugin:<service>|<command>", the full name of a built-in command.
+  static std::string builtin_name(std::string_view service, std::string_view command) {
+    return "plugin:" + std::string(service) + "|" + std::string(command);
+  }
   static std::string refusal_text(std::string_view command);
 
   static constexpr std::string_view kGrantedWindow = "main";

@@ -1,4 +1,4 @@
-#include "core/config/permissions.hpp"
+#include "core/bridge/permissions.hpp"
 
 #include <initializer_list>
 
@@ -61,7 +61,7 @@ PermissionSet PermissionSet::compiled_in() {
   std::set<std::string, std::less<>> granted;
   for (const auto& grant : kGrants) {
     for (const auto command : grant.commands) {
-      granted.insert("plugin:" + std::string(grant.service) + "|" + std::string(command));
+      granted.insert(builtin_name(grant.service, command));
     }
   }
   return PermissionSet(std::move(granted));
