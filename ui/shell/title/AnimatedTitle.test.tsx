@@ -122,4 +122,3 @@ function setVisibility(state: DocumentVisibilityState) {
     document.dispatchEvent(new Event('visibilitychange'));
   });
 }
-

@@ -13,7 +13,10 @@ type TitleProps = { className?: string };
  * this box alone instead of the whole page.
  */
 export function AnimatedTitle({ className }: TitleProps) {
-  const classes = cn('h-8 truncate text-center text-2xl font-bold tracking-tight text-primary contain-strict', className);
+  const classes = cn(
+    'h-8 truncate text-center text-2xl font-bold tracking-tight text-primary contain-strict',
+    className,
+  );
   return usePrefersReducedMotion() ? <WholeWordTitle className={classes} /> : <TypedTitle className={classes} />;
 }
 
