@@ -135,7 +135,7 @@ const scenarios = [
     { name: `main layout, countdown running${appName(binary)}`, start: (home) => startApp(home, binary, true) },
   ]),
 ];
-const homes = scenarios.map((scenario) => {
+const homes = scenarios.map(() => {
   const home = scratchHome('cpu');
   completeOnboarding(home);
   return home;
