@@ -2,10 +2,10 @@
 // bus; the method is described there). Runs the programs in turns through the first-paint probe,
 // reads their memory while they run, and prints a table.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
+import { completeOnboarding, descendants, median, scratchHome, sleep, waitForNoWebProcesses } from './lib/processes.mjs';
 
 const repo = new URL('..', import.meta.url).pathname;
 const { values: options } = parseArgs({
@@ -21,57 +21,10 @@ const memRuns = Math.min(Number(options['mem-runs']), runs);
 const memAtMs = Number(options['mem-at']) * 1000;
 const settleMs = Number(options.settle);
 
-function scratchHome(name) {
-  const root = mkdtempSync(join(tmpdir(), `stillwander-bench-${name}-`));
-  const dirs = {
-    XDG_CONFIG_HOME: join(root, '.config'),
-    XDG_DATA_HOME: join(root, '.local/share'),
-    XDG_CACHE_HOME: join(root, '.cache'),
-    XDG_STATE_HOME: join(root, '.local/state'),
-    XDG_RUNTIME_DIR: join(root, 'run'),
-  };
-  for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true, mode: 0o700 });
-  const env = { PATH: process.env.PATH, LANG: 'C.UTF-8', HOME: root, ...dirs };
-  for (const name of ['DISPLAY', 'XAUTHORITY', 'DBUS_SESSION_BUS_ADDRESS']) if (process.env[name]) env[name] = process.env[name];
-  return { root, env };
-}
-
 const app = { name: 'stillwander', title: 'Stillwander', command: [join(repo, 'build/release/stillwander')], home: scratchHome('app') };
 const floor = { name: 'floor', title: 'Stillwander floor', command: [join(repo, 'build/bench/floor')], home: scratchHome('floor') };
 for (const { command } of [app, floor]) if (!existsSync(command[0])) throw new Error(`${command[0]} is missing`);
-// Stillwander opens on its countdown view only once the first-run step is done.
-mkdirSync(join(app.home.env.XDG_CONFIG_HOME, 'com.stillwander.app'));
-writeFileSync(join(app.home.env.XDG_CONFIG_HOME, 'com.stillwander.app/onboarding.json'),
-  JSON.stringify({ 'preferences.onboarding': { completed: true } }, null, 2));
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-/** Live processes (zombies left out) as pid → {command, ppid}, from /proc. */
-function processes() {
-  const table = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const [state, ppid] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const command = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-      if (state !== 'Z') table.set(Number(entry), { command, ppid: Number(ppid) });
-    } catch { /* ended meanwhile */ }
-  }
-  return table;
-}
-
-/** Every process below `pid` (the probe is their subreaper, so none escapes it). */
-function descendants(pid) {
-  const parents = new Map([...processes()].map(([child, { ppid }]) => [child, ppid]));
-  const found = [];
-  const queue = [pid];
-  while (queue.length) {
-    const parent = queue.shift();
-    for (const [child, ppid] of parents) if (ppid === parent) { found.push(child); queue.push(child); }
-  }
-  return found;
-}
+completeOnboarding(app.home);
 
 /** PSS in kB per kind of process: the program's own process, then its helpers by executable name. */
 function pssByKind(mainPid, pids) {
@@ -87,18 +40,8 @@ function pssByKind(mainPid, pids) {
   return sums;
 }
 
-// Web processes still ending from the previous run would share library pages with this run's
-// (lowering its PSS) and compete for the CPU; every run starts without any.
-async function waitForNoWebProcesses() {
-  for (let waited = 0; waited < 10_000; waited += 50) {
-    if (![...processes().values()].some(({ command }) => command.startsWith('WebKit'))) return;
-    await sleep(50);
-  }
-  console.error('warning: WebKit processes from elsewhere are running; figures may be off');
-}
-
 async function measure(program, withMemory) {
-  await waitForNoWebProcesses();
+  await waitForNoWebProcesses([app.home, floor.home]);
   const started = performance.now();
   const probe = spawn(join(repo, 'build/bench/first_paint'),
     [program.title, String(settleMs), '30000', '--', ...program.command],
@@ -123,11 +66,6 @@ async function measure(program, withMemory) {
   return result;
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const total = (pss) => Object.values(pss).reduce((sum, kB) => sum + kB, 0);
 
 const results = { [app.name]: [], [floor.name]: [] };

@@ -13,10 +13,14 @@ export function CountdownPanel({ initialTime }: { initialTime: number }) {
         <CardDescription className="text-xs font-semibold uppercase tracking-[0.25em]">Focus</CardDescription>
       </CardHeader>
       <CardContent className="flex flex-col gap-6">
-        <p role="timer" className="text-7xl font-semibold tabular-nums tracking-tight">
+        {/* Changes every second: strict containment (and a height of its own, the line's) keeps each
+            change to this box instead of laying out and repainting the page. */}
+        <p role="timer" className="h-18 text-7xl font-semibold tabular-nums tracking-tight contain-strict">
           {formatTime(timeLeft)}
         </p>
-        <Progress value={progress} aria-label="Elapsed" />
+        {/* A tick moves the bar by a pixel or less: gliding there would repaint it for every frame
+            of the glide, each second. Jumps while stopped (a reset) still glide. */}
+        <Progress value={progress} animated={!isRunning} aria-label="Elapsed" />
       </CardContent>
       <CardFooter className="justify-center gap-3">
         <Button onClick={startTimer} disabled={isRunning}>

@@ -69,7 +69,10 @@ describe('useWordCycle', () => {
 
 describe('useTypewriter', () => {
   beforeEach(() => vi.useFakeTimers());
-  afterEach(() => vi.useRealTimers());
+  afterEach(() => {
+    vi.useRealTimers();
+    Reflect.deleteProperty(document, 'visibilityState');
+  });
 
   it('starts again with the first word after the last, without end', () => {
     const { result } = renderHook(() => useTypewriter(['ab', 'c'], { typeMs: 10, holdMs: 100, eraseMs: 5 }));
@@ -93,4 +96,29 @@ describe('useTypewriter', () => {
     unmount();
     expect(vi.getTimerCount()).toBe(0);
   });
+
+  it('holds still while the page is hidden and goes on from the same character once it shows', () => {
+    const { result } = renderHook(() => useTypewriter(['abc'], { typeMs: 10, holdMs: 100, eraseMs: 5 }));
+    expectStep(() => result.current, 10, 'a');
+    expectStep(() => result.current, 10, 'ab');
+
+    setVisibility('hidden');
+    advance(5);
+    setVisibility('hidden'); // a second notice changes nothing
+    expect(vi.getTimerCount()).toBe(0);
+    advance(1000);
+    expect(result.current).toBe('ab');
+
+    setVisibility('visible');
+    expectStep(() => result.current, 10, 'abc');
+    expectStep(() => result.current, 100, 'ab');
+  });
 });
+
+/** Sets what document.visibilityState answers and announces it, as the web view does. */
+function setVisibility(state: DocumentVisibilityState) {
+  act(() => {
+    Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
