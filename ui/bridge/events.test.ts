@@ -102,9 +102,7 @@ describe('emit', () => {
     await listen('notification-action', handler);
 
     await emit('notification-action', 'take_break_action');
-    expect(host.callsTo('plugin:event|emit')).toEqual([
-      { event: 'notification-action', payload: 'take_break_action' },
-    ]);
+    expect(host.callsTo('plugin:event|emit')).toEqual([{ event: 'notification-action', payload: 'take_break_action' }]);
     expect(handler).toHaveBeenCalledWith({ event: 'notification-action', payload: 'take_break_action' });
   });
 });

@@ -8,8 +8,7 @@ export const MESSAGE_EVENT = 'stillwander:message';
 
 /** A message the host pushes into the page: a named event or one message on a channel. */
 export type HostMessage =
-  | { kind: 'event'; event: string; payload: unknown }
-  | { kind: 'channel'; channel: number; message: unknown };
+  { kind: 'event'; event: string; payload: unknown } | { kind: 'channel'; channel: number; message: unknown };
 
 type PendingCall = { resolve: (value: unknown) => void; reject: (error: Error) => void };
 

@@ -67,7 +67,11 @@ describe('OnboardingProvider', () => {
   it('logs a failed start-up read and counts it as not completed', async () => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
     const failure = new Error('store unreadable');
-    vi.mocked(createPreferenceStore).mockReturnValue({ get: () => Promise.reject(failure), set: vi.fn(), remove: vi.fn() });
+    vi.mocked(createPreferenceStore).mockReturnValue({
+      get: () => Promise.reject(failure),
+      set: vi.fn(),
+      remove: vi.fn(),
+    });
 
     const { result } = renderHook(() => useOnboarding(), inProvider);
     await waitFor(() => expect(result.current.isLoading).toBe(false));
@@ -88,7 +92,12 @@ describe('OnboardingProvider', () => {
     });
     // Both writes are on their way before either has been answered.
     await waitFor(() => expect(held).toHaveLength(2));
-    expect(host.callsTo(SET).map((call) => call.key).sort()).toEqual([ONBOARDING, SETTINGS]);
+    expect(
+      host
+        .callsTo(SET)
+        .map((call) => call.key)
+        .sort(),
+    ).toEqual([ONBOARDING, SETTINGS]);
 
     await act(async () => held[0]());
     expect(result.current.isOnboardingCompleted).toBe(false);

@@ -96,7 +96,9 @@ describe('SettingsProvider', () => {
 
   it('resets every known field, breaks included, and keeps unknown members', async () => {
     const { result, writes, stored } = startWithStore({
-      'settings.json': { [KEY]: { focusDuration: 1800, breaks: { back: true, wrist: false, eyes: true }, mood: 'calm' } },
+      'settings.json': {
+        [KEY]: { focusDuration: 1800, breaks: { back: true, wrist: false, eyes: true }, mood: 'calm' },
+      },
     });
     await waitFor(() => expect(writes()).toHaveLength(1));
 
@@ -116,7 +118,10 @@ describe('SettingsProvider', () => {
     });
     act(() => result.current.updateSettings({ autoFocus: false }));
     await waitFor(() => expect(logged).toHaveBeenCalledTimes(1));
-    expect(logged).toHaveBeenCalledWith('Failed to save settings:', new Error('Command plugin:store|set not allowed by ACL'));
+    expect(logged).toHaveBeenCalledWith(
+      'Failed to save settings:',
+      new Error('Command plugin:store|set not allowed by ACL'),
+    );
     expect(result.current.settings.autoFocus).toBe(false);
 
     host.handle(SET, commands[SET]);
@@ -167,6 +172,8 @@ describe('SettingsProvider', () => {
 describe('useSettings', () => {
   it('fails outside its provider', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    expect(() => renderHook(() => useSettings())).toThrow(new Error('useSettings must be used within SettingsProvider'));
+    expect(() => renderHook(() => useSettings())).toThrow(
+      new Error('useSettings must be used within SettingsProvider'),
+    );
   });
 });

@@ -21,7 +21,10 @@ describe('App', () => {
   });
 
   it("counts down from the stored focus length inside the host and writes the settings back to the host's file", async () => {
-    const { storeHost } = renderApp({ inHost: true, preferences: { ...ONBOARDED, [SETTINGS]: { focusDuration: 600 } } });
+    const { storeHost } = renderApp({
+      inHost: true,
+      preferences: { ...ONBOARDED, [SETTINGS]: { focusDuration: 600 } },
+    });
     await waitFor(() => expect(screen.getByRole('timer')).toHaveTextContent('10:00'));
     await waitFor(() =>
       expect(storeHost!.files['settings.json'][SETTINGS]).toMatchObject({ focusDuration: 600, breakDuration: 300 }),
@@ -32,7 +35,9 @@ describe('App', () => {
   it('counts down from the default 25:00 in a plain browser and stores the defaults', async () => {
     renderApp({ preferences: ONBOARDED });
     expect(await screen.findByRole('timer')).toHaveTextContent('25:00');
-    await waitFor(() => expect(JSON.parse(localStorage.getItem(SETTINGS) ?? 'null')).toMatchObject({ focusDuration: 1500 }));
+    await waitFor(() =>
+      expect(JSON.parse(localStorage.getItem(SETTINGS) ?? 'null')).toMatchObject({ focusDuration: 1500 }),
+    );
   });
 
   it('after the first-run choice shows the timer at /, still with the settings it started with', async () => {

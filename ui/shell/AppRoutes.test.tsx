@@ -27,7 +27,10 @@ describe('AppRoutes', () => {
     const app = renderApp({ inHost: true, preferences: ONBOARDED });
     const { host, commands } = app.storeHost!;
     const heldReads: Array<() => void> = [];
-    host.handle('plugin:store|get', (args) => new Promise((resolve) => heldReads.push(() => resolve(commands['plugin:store|get'](args)))));
+    host.handle(
+      'plugin:store|get',
+      (args) => new Promise((resolve) => heldReads.push(() => resolve(commands['plugin:store|get'](args)))),
+    );
 
     await waitFor(() => expect(heldReads.length).toBeGreaterThan(0));
     expect(document.body).toHaveTextContent(/^Loading\.\.\.$/);

@@ -27,9 +27,24 @@ export const breakExercises: Readonly<Record<BreakType, BreakExercise>> = {
     type: 'back',
     icon: '🧘',
     steps: [
-      { id: 1, title: 'Neck Stretch', description: 'Gently tilt your head to each side, holding for 5 seconds', duration: STEP_SECONDS },
-      { id: 2, title: 'Shoulder Rolls', description: 'Roll your shoulders forward and backward in circular motions', duration: STEP_SECONDS },
-      { id: 3, title: 'Back Twist', description: 'Sit straight and twist your upper body from side to side', duration: STEP_SECONDS },
+      {
+        id: 1,
+        title: 'Neck Stretch',
+        description: 'Gently tilt your head to each side, holding for 5 seconds',
+        duration: STEP_SECONDS,
+      },
+      {
+        id: 2,
+        title: 'Shoulder Rolls',
+        description: 'Roll your shoulders forward and backward in circular motions',
+        duration: STEP_SECONDS,
+      },
+      {
+        id: 3,
+        title: 'Back Twist',
+        description: 'Sit straight and twist your upper body from side to side',
+        duration: STEP_SECONDS,
+      },
     ],
     motivationalMessages: ['Your back will thank you!', 'Small breaks, big impact on your health'],
   },
@@ -51,7 +66,12 @@ export const breakExercises: Readonly<Record<BreakType, BreakExercise>> = {
     type: 'eyes',
     icon: '👀',
     steps: [
-      { id: 1, title: 'Look Away', description: 'Focus on something 20 feet away for 20 seconds', duration: STEP_SECONDS },
+      {
+        id: 1,
+        title: 'Look Away',
+        description: 'Focus on something 20 feet away for 20 seconds',
+        duration: STEP_SECONDS,
+      },
       { id: 2, title: 'Eye Rolls', description: 'Roll your eyes in circular motions', duration: STEP_SECONDS },
       { id: 3, title: 'Blink Exercise', description: 'Blink rapidly for a few seconds', duration: STEP_SECONDS },
     ],

@@ -41,7 +41,7 @@ describe('useCountdown', () => {
     expect(result.current.timeLeft).toBe(299);
   });
 
-  it('applies a jump made in the same handler that changes the initial time, in the owner\'s order', () => {
+  it("applies a jump made in the same handler that changes the initial time, in the owner's order", () => {
     // An owner that jumps with setTimer and then changes its state for initialTime: the change
     // arrives after the render, so the count ends up at the new length with the new reference.
     const { result, rerender } = renderHook(({ length }) => useCountdown(length), { initialProps: { length: 1500 } });

@@ -85,7 +85,11 @@ describe('MainLayout', () => {
     await startLayout();
     expect(screen.getByRole('heading', { name: 'Stillwander', level: 2 })).toBeInTheDocument();
     const nav = screen.getByRole('navigation', { name: 'Navigation' });
-    expect(within(nav).getAllByRole('link').map((link) => [link.textContent, link.getAttribute('href')])).toEqual([
+    expect(
+      within(nav)
+        .getAllByRole('link')
+        .map((link) => [link.textContent, link.getAttribute('href')]),
+    ).toEqual([
       ['Timer', '/'],
       ['Settings', '/settings'],
     ]);

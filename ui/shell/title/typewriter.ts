@@ -22,7 +22,9 @@ const characters = (word: string) => Array.from(word);
 
 /** The text that shows in `state`. */
 export function typewriterText(state: TypewriterState, words: readonly string[]): string {
-  return characters(words[state.wordIndex] ?? '').slice(0, state.length).join('');
+  return characters(words[state.wordIndex] ?? '')
+    .slice(0, state.length)
+    .join('');
 }
 
 /** How long `state` lasts before the next step. */
