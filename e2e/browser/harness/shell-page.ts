@@ -36,12 +36,15 @@ export interface ShownTitle {
   at: number;
 }
 
-/** An init script that records each text of the header's title as it appears, for `shownTitles`. */
+/**
+ * An init script that records each text of the header's title as it appears, for `shownTitles`.
+ * Between two words the title holds a zero-width space, which shows as nothing and is recorded so.
+ */
 export function recordTitles() {
   const shown: Array<{ text: string; at: number }> = [];
   (window as unknown as { __titles: typeof shown }).__titles = shown;
   new MutationObserver(() => {
-    const text = document.querySelector('header h1')?.textContent;
+    const text = document.querySelector('header h1')?.textContent?.replaceAll('\u200b', '');
     if (text !== undefined && text !== null && text !== shown.at(-1)?.text) shown.push({ text, at: performance.now() });
   }).observe(document, { childList: true, characterData: true, subtree: true });
 }

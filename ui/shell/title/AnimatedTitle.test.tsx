@@ -1,7 +1,9 @@
 import { act, render, renderHook, screen } from '@testing-library/react';
+import { useRef } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeWindowMedia } from '../../test/fakeWindowMedia';
 import { AnimatedTitle } from './AnimatedTitle';
+import { BLANK_LINE } from './typeInto';
 import { useTypewriter } from './useTypewriter';
 import { useWordCycle } from './useWordCycle';
 
@@ -24,12 +26,13 @@ describe('AnimatedTitle', () => {
 
   it('types "Stillwander" in 11 steps of 80 ms, holds it 5 s, erases it in 40 ms steps and goes on with "Better posture"', () => {
     render(<AnimatedTitle />);
-    expect(title()).toBe('');
+    expect(title()).toBe(BLANK_LINE);
 
     const word = 'Stillwander';
     for (let length = 1; length <= word.length; length++) expectStep(title, 80, word.slice(0, length));
     expectStep(title, 5000, word.slice(0, -1));
-    for (let length = word.length - 2; length >= 0; length--) expectStep(title, 40, word.slice(0, length));
+    for (let length = word.length - 2; length >= 0; length--)
+      expectStep(title, 40, word.slice(0, length) || BLANK_LINE);
 
     const next = 'Better posture';
     for (let length = 1; length <= next.length; length++) expectStep(title, 80, next.slice(0, length));
@@ -45,7 +48,7 @@ describe('AnimatedTitle', () => {
     expectStep(title, 5000, 'Better breaks');
 
     act(() => media.setPrefersReducedMotion(false));
-    expect(title()).toBe('');
+    expect(title()).toBe(BLANK_LINE);
     expectStep(title, 80, 'S');
   });
 });
@@ -74,53 +77,63 @@ describe('useTypewriter', () => {
     Reflect.deleteProperty(document, 'visibilityState');
   });
 
-  it('starts again with the first word after the last, without end', () => {
-    const { result } = renderHook(() => useTypewriter(['ab', 'c'], { typeMs: 10, holdMs: 100, eraseMs: 5 }));
+  const timing = { typeMs: 10, holdMs: 100, eraseMs: 5 };
+  function Typed({ words }: { words: readonly string[] }) {
+    const target = useRef<HTMLParagraphElement>(null);
+    useTypewriter(target, words, timing);
+    return <p ref={target} data-testid="typed" />;
+  }
+  const typed = () => screen.getByTestId('typed').textContent ?? '';
+
+  it('starts again with the first word after the last, without end, always in the same text node', () => {
+    render(<Typed words={['ab', 'c']} />);
+    const textNode = screen.getByTestId('typed').firstChild;
     const changes: Array<[number, string]> = [];
     for (let time = 1; time <= 520; time++) {
-      const before = result.current;
+      const before = typed();
       advance(1);
-      if (result.current !== before) changes.push([time, result.current]);
+      if (typed() !== before) changes.push([time, typed()]);
     }
     expect(changes).toEqual([
       [10, 'a'],
       [20, 'ab'],
       [120, 'a'],
-      [125, ''],
+      [125, BLANK_LINE],
       [135, 'c'],
-      [235, ''],
+      [235, BLANK_LINE],
       [245, 'a'],
       [255, 'ab'],
       [355, 'a'],
-      [360, ''],
+      [360, BLANK_LINE],
       [370, 'c'],
-      [470, ''],
+      [470, BLANK_LINE],
       [480, 'a'],
       [490, 'ab'],
     ]);
+    expect([...screen.getByTestId('typed').childNodes]).toStrictEqual([textNode]);
   });
 
   it('leaves no timer behind when it goes away', () => {
-    const { unmount } = renderHook(() => useTypewriter(['ab'], { typeMs: 10, holdMs: 100, eraseMs: 5 }));
+    const { unmount } = render(<Typed words={['ab']} />);
     unmount();
     expect(vi.getTimerCount()).toBe(0);
   });
 
   it('holds still while the page is hidden and goes on from the same character once it shows', () => {
-    const { result } = renderHook(() => useTypewriter(['abc'], { typeMs: 10, holdMs: 100, eraseMs: 5 }));
-    expectStep(() => result.current, 10, 'a');
-    expectStep(() => result.current, 10, 'ab');
+    render(<Typed words={['abc']} />);
+    expectStep(typed, 10, 'a');
+    expectStep(typed, 10, 'ab');
 
     setVisibility('hidden');
     advance(5);
     setVisibility('hidden'); // a second notice changes nothing
     expect(vi.getTimerCount()).toBe(0);
     advance(1000);
-    expect(result.current).toBe('ab');
+    expect(typed()).toBe('ab');
 
     setVisibility('visible');
-    expectStep(() => result.current, 10, 'abc');
-    expectStep(() => result.current, 100, 'ab');
+    expectStep(typed, 10, 'abc');
+    expectStep(typed, 100, 'ab');
   });
 });
 

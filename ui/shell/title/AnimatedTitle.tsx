@@ -1,3 +1,4 @@
+import { useRef } from 'react';
 import { cn } from '../../components/cn';
 import { usePrefersReducedMotion } from '../../components/usePrefersReducedMotion';
 import { TITLE_TIMING, TITLE_WORDS } from './titleWords';
@@ -21,7 +22,9 @@ export function AnimatedTitle({ className }: TitleProps) {
 }
 
 function TypedTitle({ className }: TitleProps) {
-  return <h1 className={className}>{useTypewriter(TITLE_WORDS, TITLE_TIMING)}</h1>;
+  const heading = useRef<HTMLHeadingElement>(null);
+  useTypewriter(heading, TITLE_WORDS, TITLE_TIMING);
+  return <h1 ref={heading} className={className} />;
 }
 
 function WholeWordTitle({ className }: TitleProps) {
