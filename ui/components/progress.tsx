@@ -19,10 +19,13 @@ export function Progress({
       className={cn('relative h-2 w-full overflow-hidden rounded-full bg-primary/20', className)}
       {...props}
     >
+      {/* Cut to length by a clip path, which only repaints: a transform or a width would lay the bar
+          out again, and without compositing the web view then lays out and repaints the whole
+          window whenever anything else changes in the same frame (the countdown's digits). */}
       <ProgressPrimitive.Indicator
         data-slot="progress-indicator"
-        className={cn('h-full w-full flex-1 bg-primary', animated && 'transition-all')}
-        style={{ transform: `translateX(-${100 - (value ?? 0)}%)` }}
+        className={cn('h-full w-full bg-primary', animated && 'transition-[clip-path]')}
+        style={{ clipPath: `inset(0 ${100 - (value ?? 0)}% 0 0)` }}
       />
     </ProgressPrimitive.Root>
   );
