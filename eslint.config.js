@@ -13,7 +13,14 @@ import { defineConfig } from 'eslint/config';
  * from itself), so a building block never depends on a feature, a feature never on the shell,
  * and two features of one layer never on each other. A new feature folder takes its place here.
  */
-const LAYERS = [['bridge', 'components'], ['storage'], ['settings'], ['onboarding', 'timer'], ['shell']];
+const LAYERS = [
+  ['bridge', 'components'],
+  ['storage'],
+  ['settings'],
+  ['notifications'],
+  ['onboarding', 'timer'],
+  ['shell'],
+];
 
 /** Zones for import-x/no-restricted-paths: each folder against every folder not below it. */
 function layerZones() {
@@ -76,6 +83,10 @@ export default defineConfig(
   {
     files: ['e2e/**/*.ts', '*.config.{ts,js}', '**/*.mjs'],
     languageOptions: { globals: globals.node },
+  },
+  {
+    files: ['assets/public/notification-worker.js'],
+    languageOptions: { globals: globals.serviceworker },
   },
   {
     // Run in our pages before their own scripts, as plain scripts of the browser.

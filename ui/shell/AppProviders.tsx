@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { NotificationProvider } from '../notifications';
 import { OnboardingProvider } from '../onboarding';
 import { SettingsProvider } from '../settings';
 import { ThemeProvider } from './theme';
@@ -6,14 +7,16 @@ import { ThemeProvider } from './theme';
 /**
  * The providers of the running UI, outermost first, each free to use those outside it:
  * TrayProvider, ThemeProvider, SettingsProvider, UpdaterProvider (checking for updates at start),
- * NotificationProvider, OnboardingProvider. The tray, updater and notification providers take
- * their places here as they are built.
+ * NotificationProvider, OnboardingProvider. The tray and updater providers take their places
+ * here as they are built.
  */
 export function AppProviders({ children }: { children?: ReactNode }) {
   return (
     <ThemeProvider>
       <SettingsProvider>
-        <OnboardingProvider>{children}</OnboardingProvider>
+        <NotificationProvider>
+          <OnboardingProvider>{children}</OnboardingProvider>
+        </NotificationProvider>
       </SettingsProvider>
     </ThemeProvider>
   );

@@ -1,5 +1,6 @@
-import { lazy, Suspense } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
+import { registerNotificationWorker } from '../notifications';
 import { useOnboarding } from '../onboarding';
 import { MainLayout } from './layout/MainLayout';
 import { LoadingScreen } from './LoadingScreen';
@@ -14,10 +15,14 @@ const OnboardingScreen = lazy(() =>
 /**
  * Sends a first-time user to the onboarding screen and everyone else to the main layout, once
  * it is known which of the two the user is. Redirects replace the history entry, so going back
- * never lands on a path that only redirects again.
+ * never lands on a path that only redirects again. Every draw also asks for the notification
+ * worker; only the first ask of a page registers it, the others answer from that one.
  */
 export function AppRoutes() {
   const { isOnboardingCompleted, isLoading } = useOnboarding();
+  useEffect(() => {
+    void registerNotificationWorker();
+  });
 
   if (isLoading) return <LoadingScreen />;
 

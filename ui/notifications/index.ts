@@ -1,0 +1,15 @@
+// Notifications: the host and browser services, the service-worker registration, and the
+// coordinator that words break announcements and routes their buttons.
+export { NotificationProvider } from './NotificationProvider';
+export { useNotificationContext } from './useNotificationContext';
+export { registerNotificationWorker } from './registerNotificationWorker';
+export { createNotificationService } from './createNotificationService';
+export {
+  CRITICAL_ATTENTION,
+  NOTIFICATION_ACTIONS,
+  type AttentionType,
+  type NotificationButton,
+  type NotificationRequest,
+  type NotificationService,
+} from './NotificationService';
+export type { BreakHandlers, FocusHandler, NotificationContextValue } from './NotificationContext';
