@@ -35,6 +35,33 @@ export class FakeHost {
     this.#commands.set(cmd, command);
   }
 
+  /**
+   * Holds back the answers to `cmd` (which must be answered already) until the returned function
+   * is called; the held calls are then answered in order, and later ones at once.
+   */
+  holdAnswers(cmd: string): () => void {
+    const command = this.#commands.get(cmd);
+    if (!command) throw new Error(`No answer to hold back for ${cmd}`);
+    const held: Array<() => void> = [];
+    this.#commands.set(
+      cmd,
+      (args) =>
+        new Promise((resolve, reject) =>
+          held.push(() => {
+            try {
+              resolve(command(args));
+            } catch (error) {
+              reject(error);
+            }
+          }),
+        ),
+    );
+    return () => {
+      this.#commands.set(cmd, command);
+      held.splice(0).forEach((answer) => answer());
+    };
+  }
+
   callsTo(cmd: string): Array<Record<string, unknown>> {
     return this.calls.filter((call) => call.cmd === cmd).map((call) => call.args);
   }
