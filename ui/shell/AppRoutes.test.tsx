@@ -1,5 +1,6 @@
 import { screen, waitFor } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
+import { installFakeServiceWorkers } from '../test/fakeNotifications';
 import { renderApp } from '../test/renderApp';
 
 const ONBOARDED = { 'preferences.onboarding': { completed: true } };
@@ -56,5 +57,17 @@ describe('AppRoutes', () => {
 
     await waitFor(() => expect(app.location()).toEqual({ pathname: c.lands, navigationType: c.by }));
     await waitFor(() => expect(views[c.view]()).toBeInTheDocument());
+  });
+
+  it('asks for the notification worker on its draws, and the page registers it once', async () => {
+    const workers = installFakeServiceWorkers();
+    const logged = vi.spyOn(console, 'log').mockImplementation(() => {});
+    // Drawn while loading and again with the onboarding state, each mount effect twice (StrictMode).
+    renderApp({ path: '/', preferences: ONBOARDED });
+    expect(await screen.findByRole('timer')).toBeInTheDocument();
+
+    expect(workers.registered).toEqual([['/notification-worker.js', { scope: '/', type: 'module' }]]);
+    expect(logged).toHaveBeenCalledWith('SW registered:', 'http://localhost/');
+    logged.mockRestore();
   });
 });

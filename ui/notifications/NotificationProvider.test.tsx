@@ -1,0 +1,257 @@
+import { act, renderHook, waitFor } from '@testing-library/react';
+import type { ReactNode } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { defaultSettings, SettingsProvider, useSettings, type BreakType, type Settings } from '../settings';
+import { installFakeNotifications } from '../test/fakeNotifications';
+import { installFakeStoreHost } from '../test/fakeStoreHost';
+import { NotificationProvider } from './NotificationProvider';
+import { useNotificationContext } from './useNotificationContext';
+
+const SEND = 'send_custom_notification';
+const ATTENTION = 'plugin:window|request_user_attention';
+const FLASH = { label: 'main', value: 'critical' };
+const STOP_FLASHING = { label: 'main', value: null };
+
+function Providers({ children }: { children?: ReactNode }) {
+  return (
+    <SettingsProvider>
+      <NotificationProvider>{children}</NotificationProvider>
+    </SettingsProvider>
+  );
+}
+const useBoth = () => ({ notifications: useNotificationContext(), settings: useSettings() });
+
+/**
+ * The coordinator inside the (fake) host with the given stored settings and page permission,
+ * once its settings are read, its first permission check done and its subscription in place.
+ */
+async function startInHost(settings: Partial<Settings> = {}, permission: NotificationPermission = 'granted') {
+  const api = installFakeNotifications(permission);
+  const { host } = installFakeStoreHost({
+    'settings.json': { 'preferences.settings': { ...defaultSettings, ...settings } },
+  });
+  host.handle(SEND, () => null);
+  host.handle(ATTENTION, () => null);
+  // Asked only while the page's state is still "default"; a notification server would say yes.
+  host.handle('plugin:notification|is_permission_granted', () => false);
+  const hook = renderHook(useBoth, { wrapper: Providers, reactStrictMode: true });
+  await waitFor(() => expect(host.callsTo('plugin:store|set')).toHaveLength(1));
+  await waitFor(() => expect(hook.result.current.notifications.isLoading).toBe(false));
+  await waitFor(() => expect(host.isListening('notification-action')).toBe(true));
+  const coordinator = () => hook.result.current.notifications;
+  return { ...hook, host, api, coordinator };
+}
+
+afterEach(() => {
+  vi.restoreAllMocks();
+});
+
+describe('NotificationProvider announcements', () => {
+  it.each<[BreakType, string, string]>([
+    [
+      'back',
+      'Time for a Posture Break! 💪',
+      "Let's stretch your neck and relax your muscles. Your back will thank you!",
+    ],
+    ['wrist', 'Time for a Wrist Break! ✋', "Let's give your wrists a rest. Stretch and flex them gently."],
+    [
+      'eyes',
+      'Time for an Eye Break! 👀',
+      "Let's give your eyes a rest. Look away from the screen and blink regularly.",
+    ],
+  ])('announces a %s break with its texts and both buttons, and flashes the window', async (type, title, body) => {
+    const { host, coordinator } = await startInHost();
+    await act(() => coordinator().sendBreakNotification(type));
+
+    expect(host.callsTo(SEND)).toEqual([
+      {
+        title,
+        body,
+        duration: 'long',
+        sound: 'reminder',
+        buttons: [
+          ['Take Break', 'take_break_action'],
+          ['Snooze 5 min', 'snooze_action'],
+        ],
+      },
+    ]);
+    expect(host.callsTo(ATTENTION)).toEqual([FLASH]);
+  });
+
+  it.each([
+    [90, 'Snooze 1 min'],
+    [30, 'Snooze 0 min'],
+    [3600, 'Snooze 60 min'],
+  ])('labels a snooze of %i s "%s"', async (snoozeDuration, label) => {
+    const { host, coordinator } = await startInHost({ snoozeDuration });
+    await act(() => coordinator().sendBreakNotification('back'));
+    expect(host.callsTo(SEND)[0].buttons).toEqual([
+      ['Take Break', 'take_break_action'],
+      [label, 'snooze_action'],
+    ]);
+  });
+
+  it.each([
+    ['a break, breaks starting by themselves', { autoBreak: true }, 'break', 'long', 'reminder', []],
+    ['the end of a break', { autoFocus: false }, 'focus', 'short', 'im', [['Start Focus', 'start_focus_action']]],
+    ['the end of a break, focus starting by itself', { autoFocus: true }, 'focus', 'short', 'im', []],
+  ] as const)('announces %s', async (_case, settings, kind, duration, sound, buttons) => {
+    const { host, coordinator } = await startInHost(settings);
+    await act(() =>
+      kind === 'break' ? coordinator().sendBreakNotification('eyes') : coordinator().sendFocusNotification(),
+    );
+
+    const texts =
+      kind === 'break'
+        ? { title: 'Time for an Eye Break! 👀' }
+        : { title: 'Break Complete! 🎯', body: 'Time to get back to focused work. You got this!' };
+    expect(host.callsTo(SEND)).toEqual([expect.objectContaining({ ...texts, duration, sound, buttons })]);
+    expect(host.callsTo(ATTENTION)).toEqual(buttons.length > 0 ? [FLASH] : []);
+  });
+
+  it('reads the settings at each call, so a change takes effect for the next send', async () => {
+    const { host, result, coordinator } = await startInHost();
+    act(() => result.current.settings.updateSettings({ snoozeDuration: 120, autoFocus: false }));
+    await act(() => coordinator().sendBreakNotification('wrist'));
+    await act(() => coordinator().sendFocusNotification());
+    expect(host.callsTo(SEND).map((call) => call.buttons)).toEqual([
+      [
+        ['Take Break', 'take_break_action'],
+        ['Snooze 2 min', 'snooze_action'],
+      ],
+      [['Start Focus', 'start_focus_action']],
+    ]);
+
+    act(() => result.current.settings.updateSettings({ allowNotifications: false }));
+    await act(() => coordinator().sendBreakNotification('wrist'));
+    expect(host.callsTo(SEND)).toHaveLength(2);
+    // The settings' own writes end inside the test.
+    await waitFor(() => expect(host.callsTo('plugin:store|set')).toHaveLength(3));
+  });
+
+  it('with notifications switched off sends nothing, flashes nothing and asks for nothing', async () => {
+    const { host, api, coordinator } = await startInHost({ allowNotifications: false }, 'denied');
+    const requested = vi.spyOn(Notification, 'requestPermission');
+    await act(() => coordinator().sendBreakNotification('back'));
+    await act(() => coordinator().sendFocusNotification());
+
+    expect(host.callsTo(SEND)).toEqual([]);
+    expect(host.callsTo(ATTENTION)).toEqual([]);
+    expect(requested).not.toHaveBeenCalled();
+    expect(api.shown).toEqual([]);
+  });
+
+  it('in the browser build shows the announcement on the page and asks no window for attention', async () => {
+    const api = installFakeNotifications('granted');
+    const { result } = renderHook(useNotificationContext, { wrapper: Providers, reactStrictMode: true });
+    await waitFor(() => expect(result.current.permissionGranted).toBe(true));
+    await act(() => result.current.sendBreakNotification('wrist'));
+    expect(api.shown.map((shown) => shown.title)).toEqual(['Time for a Wrist Break! ✋']);
+  });
+});
+
+describe('NotificationProvider permission', () => {
+  it.each<[NotificationPermission, NotificationPermission, boolean]>([
+    ['denied', 'denied', false],
+    ['default', 'default', false],
+    ['default', 'granted', true],
+  ])('with page state %s and a request answered %s, sends: %s', async (state, answer, sends) => {
+    const { host, api, coordinator } = await startInHost({}, state);
+    expect(coordinator().permissionGranted).toBe(false);
+    api.requestAnswer = answer;
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+
+    const sent = act(() => coordinator().sendBreakNotification('eyes'));
+    if (sends) {
+      await sent;
+      expect(coordinator().permissionGranted).toBe(true);
+    } else {
+      await expect(sent).rejects.toThrow('Notification permission denied');
+      expect(logged).toHaveBeenCalledWith('Error sending notification:', new Error('Notification permission denied'));
+    }
+    expect(host.callsTo(SEND)).toHaveLength(sends ? 1 : 0);
+    expect(host.callsTo(ATTENTION)).toEqual(sends ? [FLASH] : []);
+  });
+
+  it('passes on a failure of the host after logging it, and asks for no attention', async () => {
+    const { host, coordinator } = await startInHost();
+    host.handle(SEND, () => {
+      throw new Error('Failed to show notification: no notification server');
+    });
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await expect(act(() => coordinator().sendBreakNotification('back'))).rejects.toThrow('no notification server');
+    expect(logged).toHaveBeenCalledWith(
+      'Error sending notification:',
+      new Error('Failed to show notification: no notification server'),
+    );
+    expect(host.callsTo(ATTENTION)).toEqual([]);
+  });
+});
+
+describe('NotificationProvider button routing', () => {
+  it('stops the flashing first, and only then calls the break-start handler registered last, once', async () => {
+    const { host, coordinator } = await startInHost();
+    const replaced = { onBreakStart: vi.fn(), onBreakSnooze: vi.fn() };
+    const current = { onBreakStart: vi.fn(), onBreakSnooze: vi.fn() };
+    act(() => coordinator().setBreakHandlers(replaced));
+    act(() => coordinator().setBreakHandlers(current));
+    const answerAttention = host.holdAnswers(ATTENTION);
+
+    host.emit('notification-action', 'take_break_action');
+    await waitFor(() => expect(host.callsTo(ATTENTION)).toEqual([STOP_FLASHING]));
+    expect(current.onBreakStart).not.toHaveBeenCalled();
+    answerAttention();
+    await waitFor(() => expect(current.onBreakStart).toHaveBeenCalledTimes(1));
+
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    expect(current.onBreakStart).toHaveBeenCalledTimes(1);
+    expect(host.callsTo(ATTENTION)).toEqual([STOP_FLASHING]);
+    for (const other of [replaced.onBreakStart, replaced.onBreakSnooze, current.onBreakSnooze]) {
+      expect(other).not.toHaveBeenCalled();
+    }
+  });
+
+  it.each([
+    ['snooze_action', 'the snooze handler'],
+    ['start_focus_action', 'the focus handler registered last'],
+    ['test_button_action', 'nobody'],
+    ['', 'nobody'],
+  ] as const)('routes %j to %s', async (action, target) => {
+    const { host, coordinator } = await startInHost();
+    const handlers = { onBreakStart: vi.fn(), onBreakSnooze: vi.fn() };
+    const oldFocus = vi.fn();
+    const focus = vi.fn();
+    act(() => coordinator().setBreakHandlers(handlers));
+    act(() => coordinator().setFocusHandler(oldFocus));
+    act(() => coordinator().setFocusHandler(focus));
+    const logged = vi.spyOn(console, 'log').mockImplementation(() => {});
+
+    host.emit('notification-action', action);
+    await waitFor(() => expect(host.callsTo(ATTENTION)).toEqual([STOP_FLASHING]));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+
+    expect(handlers.onBreakSnooze).toHaveBeenCalledTimes(target === 'the snooze handler' ? 1 : 0);
+    expect(focus).toHaveBeenCalledTimes(target === 'the focus handler registered last' ? 1 : 0);
+    expect(handlers.onBreakStart).not.toHaveBeenCalled();
+    expect(oldFocus).not.toHaveBeenCalled();
+    expect(logged.mock.calls).toEqual(target === 'nobody' ? [['Unknown notification action:', action]] : []);
+  });
+
+  it('at removal ends its subscription with the host', async () => {
+    const { host, unmount, coordinator } = await startInHost();
+    const handlers = { onBreakStart: vi.fn(), onBreakSnooze: vi.fn() };
+    act(() => coordinator().setBreakHandlers(handlers));
+    unmount();
+    await waitFor(() => expect(host.isListening('notification-action')).toBe(false));
+    expect(host.callsTo('plugin:event|unlisten')).toEqual([{ event: 'notification-action' }]);
+  });
+});
+
+describe('useNotificationContext', () => {
+  it('fails outside a NotificationProvider with its fixed message', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    expect(() => renderHook(useNotificationContext)).toThrow(
+      'useNotificationContext must be used within a NotificationProvider',
+    );
+  });
+});
