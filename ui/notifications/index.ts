@@ -3,7 +3,6 @@
 export { NotificationProvider } from './NotificationProvider';
 export { useNotificationContext } from './useNotificationContext';
 export { registerNotificationWorker } from './registerNotificationWorker';
-export { createNotificationService } from './createNotificationService';
 export {
   CRITICAL_ATTENTION,
   NOTIFICATION_ACTIONS,
