@@ -237,6 +237,35 @@ describe('NotificationProvider button routing', () => {
     expect(logged.mock.calls).toEqual(target === 'nobody' ? [['Unknown notification action:', action]] : []);
   });
 
+  it('still routes when the window refuses to stop flashing, and logs a failing handler', async () => {
+    const { host, coordinator } = await startInHost();
+    host.handle(ATTENTION, () => {
+      throw new Error('Command plugin:window|request_user_attention not allowed by ACL');
+    });
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const snooze = vi.fn();
+    act(() =>
+      coordinator().setBreakHandlers({
+        onBreakStart: () => Promise.reject(new Error('window gone')),
+        onBreakSnooze: snooze,
+      }),
+    );
+
+    host.emit('notification-action', 'take_break_action');
+    host.emit('notification-action', 'snooze_action');
+    await waitFor(() => expect(snooze).toHaveBeenCalledTimes(1));
+    await waitFor(() =>
+      expect(logged).toHaveBeenCalledWith(
+        'Error handling notification action take_break_action:',
+        new Error('window gone'),
+      ),
+    );
+    expect(logged).toHaveBeenCalledWith(
+      'Error clearing the window attention request:',
+      new Error('Command plugin:window|request_user_attention not allowed by ACL'),
+    );
+  });
+
   it('at removal ends its subscription with the host', async () => {
     const { host, unmount, coordinator } = await startInHost();
     const handlers = { onBreakStart: vi.fn(), onBreakSnooze: vi.fn() };
