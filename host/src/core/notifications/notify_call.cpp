@@ -1,6 +1,7 @@
 #include "core/notifications/notify_call.hpp"
 
 #include "core/config/config.hpp"
+#include "core/notifications/xml_escape.hpp"
 
 namespace stillwander {
 
@@ -10,19 +11,7 @@ std::string_view freedesktop_sound(std::string_view toast_sound) {
   return "message";
 }
 
-std::string escape_markup(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
+std::string escape_markup(std::string_view text) { return escape_entities(text, "&<>"); }
 
 NotifyCall notify_call(const LoadedToast& toast) {
   NotifyCall call;

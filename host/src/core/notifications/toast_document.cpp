@@ -1,5 +1,7 @@
 #include "core/notifications/toast_document.hpp"
 
+#include "core/notifications/xml_escape.hpp"
+
 namespace stillwander {
 
 std::string_view toast_sound_name(std::string_view sound) {
@@ -8,21 +10,7 @@ std::string_view toast_sound_name(std::string_view sound) {
   return "SMS";
 }
 
-std::string escape_xml(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&apos;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
+std::string escape_xml(std::string_view text) { return escape_entities(text, "&<>\"'"); }
 
 std::string toast_document(const ToastRequest& request) {
   const std::string_view duration = request.duration == "short" ? "short" : "long";
