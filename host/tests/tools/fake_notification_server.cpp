@@ -5,9 +5,9 @@
 // Its first line is "ready" once the name is owned.
 
 #include <gio/gio.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -43,8 +43,8 @@ nlohmann::json notify_record(GVariant* parameters) {
   GVariantIter *actions, *hints;
   g_variant_get(parameters, "(&su&s&s&sasa{sv}i)", &app_name, &replaces, &icon, &summary, &body, &actions, &hints,
                 &timeout);
-  nlohmann::json record = {{"app_name", app_name}, {"replaces_id", replaces}, {"app_icon", icon},
-                           {"summary", summary},   {"body", body},          {"expire_timeout", timeout}};
+  nlohmann::json record = {{"app_name", app_name}, {"replaces_id", replaces},  {"app_icon", icon}, {"summary", summary},
+                           {"body", body},         {"expire_timeout", timeout}};
   record["actions"] = nlohmann::json::array();
   const char* text;
   while (g_variant_iter_next(actions, "&s", &text)) record["actions"].push_back(text);
@@ -53,7 +53,7 @@ nlohmann::json notify_record(GVariant* parameters) {
   GVariant* value;
   while (g_variant_iter_next(hints, "{&sv}", &key, &value)) {
     record["hints"][key] = g_variant_is_of_type(value, G_VARIANT_TYPE_STRING) ? g_variant_get_string(value, nullptr)
-                                                                             : g_variant_print(value, TRUE);
+                                                                              : g_variant_print(value, TRUE);
     g_variant_unref(value);
   }
   g_variant_iter_free(actions);

@@ -48,7 +48,7 @@ const Json kTwoButtons = {{"title", "Tom & <Jerry>"},
                           {"duration", "long"},
                           {"sound", "reminder"},
                           {"buttons", Json::array({Json::array({"Take Break", "take_break_action"}),
-                                                        Json::array({"Snooze 5 min", "snooze_action"})})}};
+                                                   Json::array({"Snooze 5 min", "snooze_action"})})}};
 
 TEST_F(NotificationCommandsTest, AnswersNullOnceTheServerHasTakenTheToast) {
   call("send_custom_notification", kTwoButtons);
@@ -68,8 +68,9 @@ TEST_F(NotificationCommandsTest, PassesTheServersErrorOnWithTheFixedText) {
   call("send_custom_notification", kTwoButtons);
   notifier.pending_show(std::unexpected("The name org.freedesktop.Notifications was not provided"));
   ASSERT_EQ(probe.results.size(), 1u);
-  EXPECT_EQ(probe.results[0], CommandResult(std::unexpected(
-                                  "Failed to show notification: The name org.freedesktop.Notifications was not provided")));
+  EXPECT_EQ(probe.results[0],
+            CommandResult(std::unexpected(
+                "Failed to show notification: The name org.freedesktop.Notifications was not provided")));
 }
 
 TEST_F(NotificationCommandsTest, RejectsBadArgumentsAndShowsNothing) {
@@ -81,8 +82,10 @@ TEST_F(NotificationCommandsTest, RejectsBadArgumentsAndShowsNothing) {
   for (const auto& [key, value, error] : std::initializer_list<Case>{
            {"buttons", nullptr, "Command send_custom_notification: argument `buttons` is missing"},
            {"title", 3, "Command send_custom_notification: argument `title` must be a string"},
-           {"buttons", Json::array({Json::array({"Only a label"})}), "Command send_custom_notification: argument `buttons` must be a list of [label, action] pairs"},
-           {"buttons", "Take Break", "Command send_custom_notification: argument `buttons` must be a list of [label, action] pairs"},
+           {"buttons", Json::array({Json::array({"Only a label"})}),
+            "Command send_custom_notification: argument `buttons` must be a list of [label, action] pairs"},
+           {"buttons", "Take Break",
+            "Command send_custom_notification: argument `buttons` must be a list of [label, action] pairs"},
        }) {
     Json args = kTwoButtons;
     args[key] = value;
@@ -128,7 +131,7 @@ TEST(DeliverToastAction, EmitsEveryKeyButTheBodyClick) {
   main_thread.run_pending();
 
   EXPECT_EQ(view->events, (std::vector<RecordingSink::Event>{{"notification-action", "take_break_action"},
-                                                              {"notification-action", "snooze_action"}}));
+                                                             {"notification-action", "snooze_action"}}));
 }
 
 }  // namespace

@@ -16,12 +16,13 @@ struct DocumentCase {
   std::string document;
 };
 
-std::string with_texts(std::string_view duration, std::string_view title, std::string_view body,
-                       std::string_view sound, std::string_view actions = "") {
+std::string with_texts(std::string_view duration, std::string_view title, std::string_view body, std::string_view sound,
+                       std::string_view actions = "") {
   return std::string(R"(<toast duration=")") + std::string(duration) +
          R"("><visual><binding template="ToastGeneric"><text id="1">)" + std::string(title) +
-         R"(</text><text id="2">)" + std::string(body) + R"(</text></binding></visual><audio src="ms-winsoundevent:Notification.)" +
-         std::string(sound) + R"("/>)" + std::string(actions) + "</toast>";
+         R"(</text><text id="2">)" + std::string(body) +
+         R"(</text></binding></visual><audio src="ms-winsoundevent:Notification.)" + std::string(sound) + R"("/>)" +
+         std::string(actions) + "</toast>";
 }
 
 class ToastDocumentTest : public ::testing::TestWithParam<DocumentCase> {};
@@ -35,25 +36,30 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, ToastDocumentTest,
     ::testing::Values(
         DocumentCase{"ShortIsShort", {"T", "B", "short", "reminder", {}}, with_texts("short", "T", "B", "Reminder")},
-        DocumentCase{"CapitalShortIsLong", {"T", "B", "Short", "reminder", {}}, with_texts("long", "T", "B", "Reminder")},
+        DocumentCase{
+            "CapitalShortIsLong", {"T", "B", "Short", "reminder", {}}, with_texts("long", "T", "B", "Reminder")},
         DocumentCase{"EmptyDurationIsLong", {"T", "B", "", "reminder", {}}, with_texts("long", "T", "B", "Reminder")},
         DocumentCase{"LongIsLong", {"T", "B", "long", "reminder", {}}, with_texts("long", "T", "B", "Reminder")},
         DocumentCase{"ImSound", {"T", "B", "short", "im", {}}, with_texts("short", "T", "B", "IM")},
-        DocumentCase{"CapitalReminderIsDefault", {"T", "B", "short", "Reminder", {}}, with_texts("short", "T", "B", "SMS")},
+        DocumentCase{
+            "CapitalReminderIsDefault", {"T", "B", "short", "Reminder", {}}, with_texts("short", "T", "B", "SMS")},
         DocumentCase{"DefaultSound", {"T", "B", "short", "default", {}}, with_texts("short", "T", "B", "SMS")},
         DocumentCase{"EmptySound", {"T", "B", "short", "", {}}, with_texts("short", "T", "B", "SMS")},
         DocumentCase{"TextsEscapedLineBreaksKept",
                      {"Tom & <Jerry>", "\"it's\"\n\tnext", "short", "im", {}},
                      with_texts("short", "Tom &amp; &lt;Jerry&gt;", "&quot;it&apos;s&quot;\n\tnext", "IM")},
-        DocumentCase{"TwoButtonsInOrder",
-                     {"T", "B", "short", "reminder", {{"Take Break", "take_break_action"}, {"Snooze 5 min", "snooze_action"}}},
-                     with_texts("short", "T", "B", "Reminder",
-                                "<actions><action content='Take Break' arguments='take_break_action'/>"
-                                "<action content='Snooze 5 min' arguments='snooze_action'/></actions>")},
-        DocumentCase{"AttributeValuesEscaped",
-                     {"T", "B", "short", "reminder", {{"Don't <go> & stay", "a'b"}}},
-                     with_texts("short", "T", "B", "Reminder",
-                                "<actions><action content='Don&apos;t &lt;go&gt; &amp; stay' arguments='a&apos;b'/></actions>")}),
+        DocumentCase{
+            "TwoButtonsInOrder",
+            {"T", "B", "short", "reminder", {{"Take Break", "take_break_action"}, {"Snooze 5 min", "snooze_action"}}},
+            with_texts("short", "T", "B", "Reminder",
+                       "<actions><action content='Take Break' arguments='take_break_action'/>"
+                       "<action content='Snooze 5 min' arguments='snooze_action'/></actions>")},
+        DocumentCase{
+            "AttributeValuesEscaped",
+            {"T", "B", "short", "reminder", {{"Don't <go> & stay", "a'b"}}},
+            with_texts(
+                "short", "T", "B", "Reminder",
+                "<actions><action content='Don&apos;t &lt;go&gt; &amp; stay' arguments='a&apos;b'/></actions>")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadToast, ReadsBackTextsSoundDurationAndActionsInOrder) {
@@ -77,7 +83,8 @@ TEST(LoadToast, FailsWithTheParsersMessageForAMalformedDocument) {
   };
   for (const auto& [document, error] : std::initializer_list<Case>{
            // What an unescaped apostrophe in a single-quoted label did to the document.
-           {std::string(kHead) + "</binding></visual><actions><action content='Don't' arguments='x'/></actions></toast>",
+           {std::string(kHead) +
+                "</binding></visual><actions><action content='Don't' arguments='x'/></actions></toast>",
             "Failed to show notification: Error parsing element attribute at offset 114"},
            {"<toast duration=\"short\"><visual>", "Failed to show notification: Start-end tags mismatch at offset 31"},
            {"", "Failed to show notification: No document element found at offset 0"},

@@ -50,7 +50,8 @@ void register_notification_commands(Dispatcher& dispatcher, DesktopNotifier& not
     });
   });
   const auto builtin = [](std::string_view command) { return PermissionSet::builtin_name("notification", command); };
-  dispatcher.add(builtin("is_permission_granted"), answered_by_server(notifier, [](bool answers) { return Json(answers); }));
+  dispatcher.add(builtin("is_permission_granted"),
+                 answered_by_server(notifier, [](bool answers) { return Json(answers); }));
   dispatcher.add(builtin("request_permission"), answered_by_server(notifier, permission_text));
   dispatcher.add(builtin("permission_state"), answered_by_server(notifier, permission_text));
 }
