@@ -105,6 +105,22 @@ describe('notifications with a server on the bus', () => {
     });
     expect(actions).toEqual(['take_break_action']);
   });
+
+  it.each([
+    {
+      answer: 'error',
+      error: 'Failed to show notification: GDBus.Error:org.freedesktop.DBus.Error.Failed: refused by the test',
+    },
+    { answer: 'never', error: 'Failed to show notification: Timeout was reached' },
+  ] as const)('fails the toast when the server answers $answer, and keeps answering', async ({ answer, error }) => {
+    await server.answerNotify(answer);
+    try {
+      expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual({ ok: false, error });
+      expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+    } finally {
+      await server.answerNotify('id');
+    }
+  });
 });
 
 describe('notifications without a server on the bus', () => {

@@ -44,25 +44,24 @@ export class NotificationServer {
 
   /** Emits ActionInvoked(id, key) and returns once the signal is on the bus. */
   async invokeAction(id: number, key: string): Promise<void> {
-    await run(
-      'gdbus',
-      [
-        'call',
-        '--session',
-        '--dest',
-        'org.freedesktop.Notifications',
-        '--object-path',
-        '/org/freedesktop/Notifications',
-        '--method',
-        'org.stillwander.TestServer.InvokeAction',
-        String(id),
-        key,
-      ],
-      this.env,
-    );
+    await this.callTestMethod('InvokeAction', [String(id), key]);
+  }
+
+  /** How later Notify calls are answered: with an id, with a D-Bus error, or never. */
+  async answerNotify(answer: 'id' | 'error' | 'never'): Promise<void> {
+    await this.callTestMethod('SetNotifyAnswer', [answer]);
   }
 
   end(): Promise<void> {
     return this.process.end();
+  }
+
+  private async callTestMethod(method: string, args: string[]): Promise<void> {
+    const destination = ['--dest', 'org.freedesktop.Notifications', '--object-path', '/org/freedesktop/Notifications'];
+    await run(
+      'gdbus',
+      ['call', '--session', ...destination, '--method', `org.stillwander.TestServer.${method}`, ...args],
+      this.env,
+    );
   }
 }

@@ -1,7 +1,8 @@
 // A notification server for the host tests, owned by the test on its private session bus. It
 // takes org.freedesktop.Notifications, writes every Notify call to stdout as one JSON line
 // ({"notify": {...}, "id": n}), answers GetServerInformation, and emits ActionInvoked(id, key)
-// when asked through its own method org.stillwander.TestServer.InvokeAction(u id, s key).
+// when asked through its own method org.stillwander.TestServer.InvokeAction(u id, s key);
+// SetNotifyAnswer(s) makes later Notify calls fail or go unanswered.
 // Its first line is "ready" once the name is owned.
 
 #include <gio/gio.h>
@@ -31,10 +32,13 @@ constexpr const char* kIntrospection = R"(<node>
   </interface>
   <interface name="org.stillwander.TestServer">
     <method name="InvokeAction"><arg type="u" direction="in"/><arg type="s" direction="in"/></method>
+    <method name="SetNotifyAnswer"><arg type="s" direction="in"/></method>
   </interface>
 </node>)";
 
 guint32 last_id = 0;
+// How Notify is answered: "id" (a new id), "error" (a D-Bus error) or "never" (no answer at all).
+std::string notify_answer = "id";
 
 nlohmann::json notify_record(GVariant* parameters) {
   const char *app_name, *icon, *summary, *body;
@@ -64,7 +68,11 @@ nlohmann::json notify_record(GVariant* parameters) {
 void on_method(GDBusConnection* bus, const char*, const char*, const char*, const char* method, GVariant* parameters,
                GDBusMethodInvocation* invocation, gpointer) {
   const std::string name = method;
-  if (name == "Notify") {
+  if (name == "Notify" && notify_answer == "error") {
+    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed", "refused by the test");
+  } else if (name == "Notify" && notify_answer == "never") {
+    g_object_ref(invocation);  // kept, unanswered, until the server ends
+  } else if (name == "Notify") {
     const guint32 id = ++last_id;
     std::printf("%s\n", nlohmann::json{{"notify", notify_record(parameters)}, {"id", id}}.dump().c_str());
     std::fflush(stdout);
@@ -75,6 +83,9 @@ void on_method(GDBusConnection* bus, const char*, const char*, const char*, cons
   } else if (name == "GetServerInformation") {
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "fake", "stillwander", "1", "1.2"));
   } else if (name == "CloseNotification") {
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+  } else if (name == "SetNotifyAnswer") {
+    notify_answer = g_variant_get_string(g_variant_get_child_value(parameters, 0), nullptr);
     g_dbus_method_invocation_return_value(invocation, nullptr);
   } else if (name == "InvokeAction") {
     g_dbus_connection_emit_signal(bus, nullptr, kPath, "org.freedesktop.Notifications", "ActionInvoked",
