@@ -85,7 +85,9 @@ void on_method(GDBusConnection* bus, const char*, const char*, const char*, cons
   } else if (name == "CloseNotification") {
     g_dbus_method_invocation_return_value(invocation, nullptr);
   } else if (name == "SetNotifyAnswer") {
-    notify_answer = g_variant_get_string(g_variant_get_child_value(parameters, 0), nullptr);
+    const char* answer = nullptr;
+    g_variant_get(parameters, "(&s)", &answer);
+    notify_answer = answer;
     g_dbus_method_invocation_return_value(invocation, nullptr);
   } else if (name == "InvokeAction") {
     g_dbus_connection_emit_signal(bus, nullptr, kPath, "org.freedesktop.Notifications", "ActionInvoked",
