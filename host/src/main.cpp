@@ -14,12 +14,14 @@
 #include "core/config/config.hpp"
 #include "core/context.hpp"
 #include "core/bridge/event_commands.hpp"
+#include "core/notifications/notification_commands.hpp"
 #include "core/store/store_commands.hpp"
 #include "core/store/store_service.hpp"
 #include "platform/linux/app_commands.hpp"
 #include "platform/linux/application.hpp"
 #include "platform/linux/bridge_scripts.hpp"
 #include "platform/linux/current_user_folders.hpp"
+#include "platform/linux/freedesktop_notifier.hpp"
 #include "platform/linux/glib_main_thread.hpp"
 #include "platform/linux/glib_scheduler.hpp"
 #include "platform/linux/large_stack_thread.hpp"
@@ -82,6 +84,13 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   register_store_commands(dispatcher, stores);
   app.add_exit_hook([&stores] { stores.save_all(); });
 
+  // 5. System notification service: the page's notification permission is the host's answer.
+  FreedesktopNotifier notifier([&events](const std::string& key) { deliver_toast_action(events, key); });
+  add_notification_permission_script(scripts);
+
+  // The program's own command, the toast.
+  register_notification_commands(dispatcher, notifier);
+
   // A termination signal ends the program the way closing the last window does.
   app.on_termination_signal([&windows] { windows.destroy_all(); });
 
@@ -105,7 +114,7 @@ int main(int argc, char** argv) {
   //   3. store service
   //   4. updater service             - endpoint and public key from the configuration
   //   5. system notification service - adds its start-up script to every page
-  // Then the command handler with the program's own commands. There are none yet: the
+  // Then the command handler with the program's own command, send_custom_notification; the
   // dispatcher answers any other plain name with "Command <name> not found".
   //
   // The command line carries nothing for the host ("--flag1" "--flag2" come from the login

@@ -8,3 +8,5 @@ export const appBinary = fromRepo('build/release/stillwander');
 export const exitRecorder = fromRepo('e2e/host/harness/record-exit.sh');
 /** Screenshots for people to look at; not committed. */
 export const artifactsDir = fromRepo('artifacts');
+/** The notification server the tests own on their private bus (built with the host's tests). */
+export const fakeNotificationServer = fromRepo('build/release/stillwander-fake-notification-server');

@@ -8,5 +8,6 @@ namespace stillwander::page_scripts {
 
 extern const std::string_view host_flag_js;
 extern const std::string_view bridge_relay_js;
+extern const std::string_view notification_permission_js;
 
 }  // namespace stillwander::page_scripts

@@ -1,0 +1,152 @@
+// Toasts of the real app through a notification server on the test's private bus: what reaches
+// the server, a pressed button reaching the page as `notification-action`, the page's
+// notification permission, and the app without any server.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { waitFor } from '../shared/wait';
+import { DrivenApp } from './harness/app';
+import { invoke } from './harness/bridge';
+import { NotificationServer } from './harness/notification-server';
+import { createScratchHome, type ScratchHome } from './harness/scratch-home';
+
+const breakToast = {
+  title: 'Tom & <Jerry>',
+  body: 'Stretch & look <away>',
+  duration: 'long',
+  sound: 'reminder',
+  buttons: [
+    ['Take Break', 'take_break_action'],
+    ['Snooze 5 min', 'snooze_action'],
+  ],
+};
+
+// Listens to `notification-action` through the bridge the way the UI does, and keeps every
+// payload in the page for the test to read.
+const LISTEN_FOR_ACTIONS = `
+  const done = arguments[arguments.length - 1];
+  window.__actions = [];
+  document.addEventListener('stillwander:message', (event) => {
+    const message = JSON.parse(event.detail);
+    if (message.event === 'notification-action') window.__actions.push(message.payload);
+  });
+  const id = 'actions-test';
+  document.addEventListener('stillwander:reply', (event) => {
+    if (JSON.parse(event.detail).id === id) done(true);
+  });
+  document.dispatchEvent(new CustomEvent('stillwander:invoke', {
+    detail: JSON.stringify({ id, cmd: 'plugin:event|listen', args: { event: 'notification-action' } }),
+  }));
+`;
+const READ_ACTIONS = 'arguments[arguments.length - 1](window.__actions);';
+const PERMISSION = 'arguments[arguments.length - 1](Notification.permission);';
+const REQUEST_PERMISSION = `
+  const done = arguments[arguments.length - 1];
+  Notification.requestPermission().then(done, (error) => done('failed: ' + error));
+`;
+
+async function settledPermission(app: DrivenApp): Promise<string> {
+  return waitFor('the host to answer the notification permission', async () => {
+    const permission = await app.session.executeAsync<string>(PERMISSION);
+    return permission === 'default' ? undefined : permission;
+  });
+}
+
+describe('notifications with a server on the bus', () => {
+  let home: ScratchHome;
+  let server: NotificationServer;
+  let app: DrivenApp;
+
+  beforeAll(async () => {
+    home = createScratchHome();
+    home.completeOnboarding();
+    server = await NotificationServer.start(home.env);
+    app = await DrivenApp.start(home);
+  });
+  afterAll(async () => {
+    await app?.close();
+    await server?.end();
+    home?.remove();
+  });
+
+  it('grants the page notification permission', async () => {
+    expect(await settledPermission(app)).toBe('granted');
+    expect(await app.session.executeAsync(REQUEST_PERMISSION)).toBe('granted');
+  });
+
+  it('shows a toast with two buttons with the mapped summary, body, actions and hints', async () => {
+    expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual({ ok: true, value: null });
+    expect(server.received().at(-1)?.notify).toEqual({
+      app_name: 'Stillwander',
+      replaces_id: 0,
+      app_icon: 'com.stillwander.app',
+      summary: 'Tom & <Jerry>',
+      body: 'Stretch &amp; look &lt;away&gt;',
+      actions: ['take_break_action', 'Take Break', 'snooze_action', 'Snooze 5 min'],
+      hints: { 'desktop-entry': 'com.stillwander.app', 'sound-name': 'alarm-clock-elapsed' },
+      expire_timeout: 25000,
+    });
+  });
+
+  it('delivers a pressed button as notification-action, and nothing for a body click or a foreign toast', async () => {
+    expect(await app.session.executeAsync(LISTEN_FOR_ACTIONS)).toBe(true);
+    expect(await invoke(app.session, 'send_custom_notification', { ...breakToast, duration: 'short' })).toEqual({
+      ok: true,
+      value: null,
+    });
+    const ours = server.received().at(-1)!;
+    expect(ours.notify.expire_timeout).toBe(-1);
+
+    await server.invokeAction(ours.id, 'default');
+    await server.invokeAction(ours.id + 1000, 'snooze_action');
+    await server.invokeAction(ours.id, 'take_break_action');
+    // Signals arrive in the order they were sent: once the last is in, the others were handled.
+    const actions = await waitFor('the pressed button in the page', async () => {
+      const seen = await app.session.executeAsync<string[]>(READ_ACTIONS);
+      return seen.length > 0 ? seen : undefined;
+    });
+    expect(actions).toEqual(['take_break_action']);
+  });
+
+  it.each([
+    {
+      answer: 'error',
+      error: 'Failed to show notification: GDBus.Error:org.freedesktop.DBus.Error.Failed: refused by the test',
+    },
+    { answer: 'never', error: 'Failed to show notification: Timeout was reached' },
+  ] as const)('fails the toast when the server answers $answer, and keeps answering', async ({ answer, error }) => {
+    await server.answerNotify(answer);
+    try {
+      expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual({ ok: false, error });
+      expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+    } finally {
+      await server.answerNotify('id');
+    }
+  });
+});
+
+describe('notifications without a server on the bus', () => {
+  let home: ScratchHome;
+  let app: DrivenApp;
+
+  beforeAll(async () => {
+    home = createScratchHome();
+    home.completeOnboarding();
+    app = await DrivenApp.start(home);
+  });
+  afterAll(async () => {
+    await app?.close();
+    home?.remove();
+  });
+
+  it('denies the page notification permission', async () => {
+    expect(await settledPermission(app)).toBe('denied');
+  });
+
+  it('fails the toast with the system error and keeps answering', async () => {
+    const reply = await invoke(app.session, 'send_custom_notification', breakToast);
+    expect(reply).toEqual({
+      ok: false,
+      error: expect.stringMatching(/^Failed to show notification: .*org\.freedesktop\.Notifications/),
+    });
+    expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+  });
+});

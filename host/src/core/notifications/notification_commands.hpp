@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/bridge/dispatcher.hpp"
+#include "core/bridge/event_hub.hpp"
+#include "core/notifications/desktop_notifier.hpp"
+
+namespace stillwander {
+
+inline constexpr std::string_view kNotificationActionEvent = "notification-action";
+
+// The program's own `send_custom_notification` {title, body, duration, sound, buttons}: null
+// once the server has taken the toast, else "Failed to show notification: <why>". And the page's
+// notification permission, "granted" exactly while a server answers:
+// "plugin:notification|is_permission_granted" -> bool, "|request_permission" and
+// "|permission_state" -> "granted" or "denied". `notifier` must outlive `dispatcher`.
+void register_notification_commands(Dispatcher& dispatcher, DesktopNotifier& notifier);
+
+// A pressed button of one of our toasts: its key goes to the whole UI as `notification-action`.
+// "default" (the body was clicked) and an empty key carry no action and emit nothing.
+void deliver_toast_action(const EventHub& events, const std::string& key);
+
+}  // namespace stillwander

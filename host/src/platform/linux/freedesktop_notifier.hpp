@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/bridge/page_scripts.hpp"
+#include "core/notifications/desktop_notifier.hpp"
+
+namespace stillwander::platform {
+
+// Toasts through org.freedesktop.Notifications on the session bus, asynchronously: the event
+// loop never waits for the server. A button pressed on a notification this process showed is
+// handed to `on_action` with its key (on the main thread); signals about other programs'
+// notifications are ignored. Lives on the main thread.
+class FreedesktopNotifier final : public DesktopNotifier {
+ public:
+  using ActionHandler = std::function<void(const std::string& key)>;
+
+  explicit FreedesktopNotifier(ActionHandler on_action);
+  ~FreedesktopNotifier() override;
+  FreedesktopNotifier(const FreedesktopNotifier&) = delete;
+  FreedesktopNotifier& operator=(const FreedesktopNotifier&) = delete;
+
+  void show(const NotifyCall& call, Shown shown) override;
+  void server_answers(Answer answer) override;
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+// The page script that answers the page's Notification.permission and requestPermission()
+// through the host's permission commands.
+void add_notification_permission_script(PageScripts& scripts);
+
+}  // namespace stillwander::platform

@@ -1,0 +1,120 @@
+// A notification server for the host tests, owned by the test on its private session bus. It
+// takes org.freedesktop.Notifications, writes every Notify call to stdout as one JSON line
+// ({"notify": {...}, "id": n}), answers GetServerInformation, and emits ActionInvoked(id, key)
+// when asked through its own method org.stillwander.TestServer.InvokeAction(u id, s key);
+// SetNotifyAnswer(s) makes later Notify calls fail or go unanswered.
+// Its first line is "ready" once the name is owned.
+
+#include <gio/gio.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+constexpr const char* kPath = "/org/freedesktop/Notifications";
+constexpr const char* kIntrospection = R"(<node>
+  <interface name="org.freedesktop.Notifications">
+    <method name="Notify">
+      <arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
+      <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
+      <arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/>
+    </method>
+    <method name="GetCapabilities"><arg type="as" direction="out"/></method>
+    <method name="GetServerInformation">
+      <arg type="s" direction="out"/><arg type="s" direction="out"/>
+      <arg type="s" direction="out"/><arg type="s" direction="out"/>
+    </method>
+    <method name="CloseNotification"><arg type="u" direction="in"/></method>
+    <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+    <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
+  </interface>
+  <interface name="org.stillwander.TestServer">
+    <method name="InvokeAction"><arg type="u" direction="in"/><arg type="s" direction="in"/></method>
+    <method name="SetNotifyAnswer"><arg type="s" direction="in"/></method>
+  </interface>
+</node>)";
+
+guint32 last_id = 0;
+// How Notify is answered: "id" (a new id), "error" (a D-Bus error) or "never" (no answer at all).
+std::string notify_answer = "id";
+
+nlohmann::json notify_record(GVariant* parameters) {
+  const char *app_name, *icon, *summary, *body;
+  guint32 replaces;
+  gint32 timeout;
+  GVariantIter *actions, *hints;
+  g_variant_get(parameters, "(&su&s&s&sasa{sv}i)", &app_name, &replaces, &icon, &summary, &body, &actions, &hints,
+                &timeout);
+  nlohmann::json record = {{"app_name", app_name}, {"replaces_id", replaces},  {"app_icon", icon}, {"summary", summary},
+                           {"body", body},         {"expire_timeout", timeout}};
+  record["actions"] = nlohmann::json::array();
+  const char* text;
+  while (g_variant_iter_next(actions, "&s", &text)) record["actions"].push_back(text);
+  record["hints"] = nlohmann::json::object();
+  const char* key;
+  GVariant* value;
+  while (g_variant_iter_next(hints, "{&sv}", &key, &value)) {
+    record["hints"][key] = g_variant_is_of_type(value, G_VARIANT_TYPE_STRING) ? g_variant_get_string(value, nullptr)
+                                                                              : g_variant_print(value, TRUE);
+    g_variant_unref(value);
+  }
+  g_variant_iter_free(actions);
+  g_variant_iter_free(hints);
+  return record;
+}
+
+void on_method(GDBusConnection* bus, const char*, const char*, const char*, const char* method, GVariant* parameters,
+               GDBusMethodInvocation* invocation, gpointer) {
+  const std::string name = method;
+  if (name == "Notify" && notify_answer == "error") {
+    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed", "refused by the test");
+  } else if (name == "Notify" && notify_answer == "never") {
+    g_object_ref(invocation);  // kept, unanswered, until the server ends
+  } else if (name == "Notify") {
+    const guint32 id = ++last_id;
+    std::printf("%s\n", nlohmann::json{{"notify", notify_record(parameters)}, {"id", id}}.dump().c_str());
+    std::fflush(stdout);
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
+  } else if (name == "GetCapabilities") {
+    const char* capabilities[] = {"actions", "body", "body-markup", "sound", nullptr};
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", capabilities));
+  } else if (name == "GetServerInformation") {
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "fake", "stillwander", "1", "1.2"));
+  } else if (name == "CloseNotification") {
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+  } else if (name == "SetNotifyAnswer") {
+    const char* answer = nullptr;
+    g_variant_get(parameters, "(&s)", &answer);
+    notify_answer = answer;
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+  } else if (name == "InvokeAction") {
+    g_dbus_connection_emit_signal(bus, nullptr, kPath, "org.freedesktop.Notifications", "ActionInvoked",
+                                  g_variant_ref(parameters), nullptr);
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+  }
+}
+
+}  // namespace
+
+int main() {
+  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) return 1;
+  static const GDBusInterfaceVTable vtable = {on_method, nullptr, nullptr, {}};
+  for (int i = 0; node->interfaces[i]; ++i)
+    g_dbus_connection_register_object(bus, kPath, node->interfaces[i], &vtable, nullptr, nullptr, nullptr);
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  g_bus_own_name_on_connection(
+      bus, "org.freedesktop.Notifications", G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+      [](GDBusConnection*, const char*, gpointer) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+      },
+      [](GDBusConnection*, const char*, gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); }, loop,
+      nullptr);
+  g_main_loop_run(loop);
+  return 0;
+}
