@@ -1,0 +1,73 @@
+#include "core/tray/tray_commands.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace stillwander {
+
+namespace {
+
+std::vector<MenuEntry> menu_entries(const Args& args) {
+  const Json items = args.required<Json>("items");
+  if (!items.is_array()) args.fail("items", "must be an array");
+  std::vector<MenuEntry> entries;
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const Json& item = items[index];
+    const auto text_at = [&](const char* key) {
+      if (!item.is_object() || !item.contains(key) || !item[key].is_string())
+        args.fail("items", "entry " + std::to_string(index) + " needs a string `" + key + "`");
+      return item[key].get<std::string>();
+    };
+    entries.push_back({text_at("id"), text_at("text")});
+  }
+  return entries;
+}
+
+// Turns a service failure into the call's rejection, naming the argument it is about.
+Json checked(const Args& args, const std::expected<void, ArgumentProblem>& done) {
+  if (!done) args.fail(done.error().key, done.error().problem);
+  return Json();
+}
+
+}  // namespace
+
+void register_tray_commands(Dispatcher& dispatcher, TrayService& trays) {
+  dispatcher.add_service("menu",
+                         {
+                             {"new",
+                              [&trays](const Args& args) {
+                                auto entries = menu_entries(args);
+                                return Json(trays.add_menu(std::move(entries), args.channel("handler")));
+                              }},
+                         });
+  dispatcher.add_service(
+      "tray", {
+                  {"new",
+                   [&trays](const Args& args) {
+                     const TrayOptions options{args.optional<std::string>("title").value_or(""),
+                                               args.optional<ResourceId>("icon").has_value()};
+                     args.optional<bool>("menuOnLeftClick");  // checked for its type only, see the header
+                     auto id = trays.add_tray(options, args.channel("handler"));
+                     if (!id) throw CommandError("Command " + args.command() + ": " + id.error());
+                     return Json(*id);
+                   }},
+                  {"set_menu",
+                   [&trays](const Args& args) {
+                     const auto tray = args.required<ResourceId>("rid");
+                     return checked(args, trays.set_menu(tray, args.required<ResourceId>("menu")));
+                   }},
+                  {"set_tooltip",
+                   [&trays](const Args& args) {
+                     const auto tray = args.required<ResourceId>("rid");
+                     return checked(args, trays.set_tooltip(tray, args.required<std::string>("tooltip")));
+                   }},
+                  {"set_title",
+                   [&trays](const Args& args) {
+                     const auto tray = args.required<ResourceId>("rid");
+                     return checked(args, trays.set_title(tray, args.required<std::string>("title")));
+                   }},
+              });
+}
+
+}  // namespace stillwander

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/bridge/dispatcher.hpp"
+#include "core/tray/tray_service.hpp"
+
+namespace stillwander {
+
+// "plugin:menu|new" {items: [{id, text}, ...], handler: channel} -> rid; choosing an entry sends
+//   {id} on the handler channel.
+// "plugin:tray|new" {title?, icon?, menuOnLeftClick?, handler: channel} -> rid, or a rejection
+//   with the host's text when this session has no tray; activating the icon itself sends
+//   {type: "DoubleClick"} on the handler channel. The icon is always the program's own, and
+//   the menu always opens on a left click (the desktop's tray decides, not the program).
+// "plugin:tray|set_menu" {rid, menu}, "plugin:tray|set_tooltip" {rid, tooltip},
+// "plugin:tray|set_title" {rid, title} -> null.
+// `trays` must outlive `dispatcher`.
+void register_tray_commands(Dispatcher& dispatcher, TrayService& trays);
+
+}  // namespace stillwander

@@ -1,0 +1,56 @@
+#include "core/tray/tray_service.hpp"
+
+#include <utility>
+
+namespace stillwander {
+
+ResourceId TrayService::add_menu(std::vector<MenuEntry> entries, Channel on_choice) {
+  const ResourceId id = next_id_++;
+  menus_.emplace(id, Menu{std::move(entries), std::move(on_choice)});
+  return id;
+}
+
+std::expected<ResourceId, std::string> TrayService::add_tray(const TrayOptions& options, Channel events) {
+  auto icon = host_.create(options, [events] { events.send(Json{{"type", "DoubleClick"}}); });
+  if (!icon) return std::unexpected(icon.error());
+  const ResourceId id = next_id_++;
+  trays_.emplace(id, std::move(*icon));
+  return id;
+}
+
+std::expected<void, ArgumentProblem> TrayService::set_menu(ResourceId tray_id, ResourceId menu_id) {
+  auto icon = tray(tray_id);
+  if (!icon) return std::unexpected(icon.error());
+  auto menu = menus_.find(menu_id);
+  if (menu == menus_.end())
+    return std::unexpected(ArgumentProblem{"menu", "names no open menu (" + std::to_string(menu_id) + ")"});
+  (*icon)->set_menu(menu->second.entries, [channel = menu->second.on_choice](const std::string& entry) {
+    channel.send(Json{{"id", entry}});
+  });
+  return {};
+}
+
+std::expected<void, ArgumentProblem> TrayService::set_tooltip(ResourceId tray_id, const std::string& text) {
+  auto icon = tray(tray_id);
+  if (!icon) return std::unexpected(icon.error());
+  (*icon)->set_tooltip(text);
+  return {};
+}
+
+std::expected<void, ArgumentProblem> TrayService::set_title(ResourceId tray_id, const std::string& title) {
+  auto icon = tray(tray_id);
+  if (!icon) return std::unexpected(icon.error());
+  (*icon)->set_title(title);
+  return {};
+}
+
+bool TrayService::close(ResourceId id) { return trays_.erase(id) + menus_.erase(id) > 0; }
+
+std::expected<TrayIcon*, ArgumentProblem> TrayService::tray(ResourceId id) const {
+  auto found = trays_.find(id);
+  if (found == trays_.end())
+    return std::unexpected(ArgumentProblem{"rid", "names no open tray (" + std::to_string(id) + ")"});
+  return found->second.get();
+}
+
+}  // namespace stillwander

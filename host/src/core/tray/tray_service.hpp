@@ -1,0 +1,54 @@
+#pragma once
+
+#include <expected>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/bridge/message_sink.hpp"
+#include "core/store/store.hpp"
+#include "core/tray/tray_host.hpp"
+
+namespace stillwander {
+
+// The tray icons and menus the page made, each named by a resource id. A menu is only a list of
+// entries and the channel its choices go to until it is set on a tray; the tray keeps its own
+// copy, so closing a menu never empties a tray's menu.
+// Which argument of a call named something that is not open, and what is wrong with it.
+struct ArgumentProblem {
+  std::string key;
+  std::string problem;
+};
+
+class TrayService {
+ public:
+  explicit TrayService(TrayHost& host) : host_(host) {}
+
+  ResourceId add_menu(std::vector<MenuEntry> entries, Channel on_choice);
+  // `events` receives {"type": "DoubleClick"} when the user activates the icon itself.
+  std::expected<ResourceId, std::string> add_tray(const TrayOptions& options, Channel events);
+
+  // Each fails when `tray` (the call's "rid") or `menu` names nothing open.
+  std::expected<void, ArgumentProblem> set_menu(ResourceId tray, ResourceId menu);
+  std::expected<void, ArgumentProblem> set_tooltip(ResourceId tray, const std::string& text);
+  std::expected<void, ArgumentProblem> set_title(ResourceId tray, const std::string& title);
+
+  // Removes a tray (its icon goes away) or forgets a menu; false when the id names neither.
+  bool close(ResourceId id);
+
+ private:
+  struct Menu {
+    std::vector<MenuEntry> entries;
+    Channel on_choice;
+  };
+
+  std::expected<TrayIcon*, ArgumentProblem> tray(ResourceId id) const;
+
+  TrayHost& host_;
+  std::map<ResourceId, Menu> menus_;
+  std::map<ResourceId, std::unique_ptr<TrayIcon>> trays_;
+  ResourceId next_id_ = 1;
+};
+
+}  // namespace stillwander
