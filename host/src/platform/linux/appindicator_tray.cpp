@@ -20,8 +20,7 @@ constexpr const char* kEntryIdKey = "stillwander-entry-id";
 
 class AppIndicatorIcon : public TrayIcon {
  public:
-  AppIndicatorIcon(GObjectRef<AppIndicator> indicator, std::function<void()> on_activate)
-      : indicator_(std::move(indicator)), on_activate_(std::move(on_activate)) {}
+  explicit AppIndicatorIcon(GObjectRef<AppIndicator> indicator) : indicator_(std::move(indicator)) {}
   ~AppIndicatorIcon() override {
     // Destroying the menu disconnects its items, which point back at this icon.
     if (menu_) gtk_widget_destroy(GTK_WIDGET(menu_.get()));
@@ -38,15 +37,9 @@ class AppIndicatorIcon : public TrayIcon {
       gtk_menu_shell_append(GTK_MENU_SHELL(menu.get()), item);
     }
     gtk_widget_show_all(GTK_WIDGET(menu.get()));
-    // The library has no signal for activating the icon itself, only a menu item it activates
-    // then: a hidden one, so the user never sees it among the entries.
-    GtkWidget* activation = gtk_menu_item_new();
-    g_signal_connect(activation, "activate", G_CALLBACK(on_icon_activated), this);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu.get()), activation);
 
     on_choice_ = std::move(on_choice);
     app_indicator_set_menu(indicator_.get(), menu.get());
-    app_indicator_set_secondary_activate_target(indicator_.get(), activation);
     if (menu_) gtk_widget_destroy(GTK_WIDGET(menu_.get()));
     menu_ = std::move(menu);
   }
@@ -69,20 +62,17 @@ class AppIndicatorIcon : public TrayIcon {
       if (id && icon.on_choice_) icon.on_choice_(id);
     });
   }
-  static void on_icon_activated(GtkMenuItem*, gpointer self) noexcept {
-    guarded("tray icon activation", [&] { static_cast<AppIndicatorIcon*>(self)->on_activate_(); });
-  }
-
   GObjectRef<AppIndicator> indicator_;
   GObjectRef<GtkMenu> menu_;
-  std::function<void()> on_activate_;
   std::function<void(const std::string&)> on_choice_;
 };
 
 }  // namespace
 
 std::expected<std::unique_ptr<TrayIcon>, std::string> AppIndicatorTrayHost::create(
-    const TrayOptions& options, std::function<void()> on_activate) {
+    const TrayOptions& options, std::function<void()> /*on_activate*/) {
+  // Activating the icon itself is not reported yet: the library's only hook for it activates a
+  // visible entry of the menu, which the page would read as the user choosing that entry.
   if (auto present = check_tray_present(session_bus_, display_); !present)
     return std::unexpected(present.error());
   if (auto written = write_icon_once(); !written) return std::unexpected(written.error());
@@ -93,7 +83,7 @@ std::expected<std::unique_ptr<TrayIcon>, std::string> AppIndicatorTrayHost::crea
                                   APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon_folder_.c_str()));
   app_indicator_set_title(indicator.get(), options.title.c_str());
   app_indicator_set_status(indicator.get(), APP_INDICATOR_STATUS_ACTIVE);
-  return std::make_unique<AppIndicatorIcon>(std::move(indicator), std::move(on_activate));
+  return std::make_unique<AppIndicatorIcon>(std::move(indicator));
 }
 
 std::expected<void, std::string> AppIndicatorTrayHost::write_icon_once() {

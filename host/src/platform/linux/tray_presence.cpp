@@ -18,8 +18,8 @@ bool status_notifier_host_registered(GDBusConnection* bus) {
       g_variant_new("(ss)", kWatcherName, "IsStatusNotifierHostRegistered"), G_VARIANT_TYPE("(v)"),
       G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr, out_ptr(error)));
   if (!reply) return false;
-  GUniquePtr<GVariant, g_variant_unref> value;
-  g_variant_get(reply.get(), "(v)", out_ptr(value));
+  GUniquePtr<GVariant, g_variant_unref> boxed(g_variant_get_child_value(reply.get(), 0));
+  GUniquePtr<GVariant, g_variant_unref> value(g_variant_get_variant(boxed.get()));
   return g_variant_is_of_type(value.get(), G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value.get());
 }
 
