@@ -15,9 +15,12 @@
 #include "core/context.hpp"
 #include "core/bridge/event_commands.hpp"
 #include "core/notifications/notification_commands.hpp"
+#include "core/resources/resources.hpp"
 #include "core/store/store_commands.hpp"
 #include "core/store/store_service.hpp"
+#include "core/tray/tray_commands.hpp"
 #include "platform/linux/app_commands.hpp"
+#include "platform/linux/appindicator_tray.hpp"
 #include "platform/linux/application.hpp"
 #include "platform/linux/bridge_scripts.hpp"
 #include "platform/linux/current_user_folders.hpp"
@@ -72,15 +75,24 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   add_bridge_scripts(scripts);
   WindowRegistry windows([&app] { app.quit(); });
 
+  Resources resources;
   register_event_commands(dispatcher, events);
   register_app_commands(dispatcher, context, windows);
   register_window_commands(dispatcher, windows);
+  register_resource_commands(dispatcher, resources);
+
+  // The tray icon the page makes at run time. Its picture goes to the runtime folder, where the
+  // panel (another process of the same user) reads it.
+  AppIndicatorTrayHost tray_host(gdk_display_get_default(), own_folder(folders.runtime) / "icons",
+                                 context.default_icon, main_thread);
+  TrayService trays(tray_host, resources);
+  register_tray_commands(dispatcher, trays);
 
   // 3. Store service. Its saves are timed on the event loop; at exit (the last window gone, or
   // a termination signal, which takes the same road) every open store is written once more,
   // so a change made just before the end is on disk.
   GLibScheduler scheduler;
-  StoreService stores(own_folder(folders.config), scheduler, events);
+  StoreService stores(own_folder(folders.config), scheduler, events, resources);
   register_store_commands(dispatcher, stores);
   app.add_exit_hook([&stores] { stores.save_all(); });
 

@@ -10,3 +10,7 @@ export const exitRecorder = fromRepo('e2e/host/harness/record-exit.sh');
 export const artifactsDir = fromRepo('artifacts');
 /** The notification server the tests own on their private bus (built with the host's tests). */
 export const fakeNotificationServer = fromRepo('build/release/stillwander-fake-notification-server');
+/** The tray watcher (with a panel registered) the tests own on their private bus. */
+export const fakeStatusNotifierWatcher = fromRepo('build/release/stillwander-fake-status-notifier-watcher');
+/** Sends a window the close request a window manager sends (the tests' display has none). */
+export const sendCloseRequest = fromRepo('build/release/stillwander-send-close-request');

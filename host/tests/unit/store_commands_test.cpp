@@ -19,6 +19,7 @@ class StoreCommandsTest : public ::testing::Test {
  protected:
   StoreCommandsTest() {
     register_store_commands(dispatcher, service);
+    register_resource_commands(dispatcher, resources);
     hub.attach("main", view);
     hub.listen("main", "store://change");
   }
@@ -46,7 +47,8 @@ class StoreCommandsTest : public ::testing::Test {
   testing::QueuedMainThread main_thread;
   EventHub hub{main_thread};
   std::shared_ptr<RecordingSink> view = std::make_shared<RecordingSink>();
-  StoreService service{folder, scheduler, hub};
+  Resources resources;
+  StoreService service{folder, scheduler, hub, resources};
   PermissionSet permissions = PermissionSet::compiled_in();
   Dispatcher dispatcher{permissions};
 };

@@ -43,7 +43,8 @@ class StoreServiceTest : public ::testing::Test {
   testing::QueuedMainThread main_thread;
   EventHub hub{main_thread};
   std::shared_ptr<RecordingSink> view = std::make_shared<RecordingSink>();
-  StoreService service{folder, scheduler, hub};
+  Resources resources;
+  StoreService service{folder, scheduler, hub, resources};
 };
 
 TEST_F(StoreServiceTest, EveryLoadOfOneFileAnswersTheSameStore) {

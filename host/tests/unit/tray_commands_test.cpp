@@ -54,7 +54,10 @@ class RecordingTrayHost : public TrayHost {
 
 class TrayCommandsTest : public ::testing::Test {
  protected:
-  TrayCommandsTest() { register_tray_commands(dispatcher, service); }
+  TrayCommandsTest() {
+    register_tray_commands(dispatcher, service);
+    register_resource_commands(dispatcher, resources);
+  }
 
   CommandResult call(const std::string& command, const Json& args) {
     ReplyProbe probe;
@@ -82,7 +85,8 @@ class TrayCommandsTest : public ::testing::Test {
   }
 
   RecordingTrayHost host;
-  TrayService service{host};
+  Resources resources;
+  TrayService service{host, resources};
   std::shared_ptr<RecordingSink> page = std::make_shared<RecordingSink>();
   PermissionSet permissions = PermissionSet::compiled_in();
   Dispatcher dispatcher{permissions};
@@ -101,7 +105,7 @@ TEST_F(TrayCommandsTest, AMenuSetOnATraySendsEachChoiceToItsOwnChannel) {
   host.shown[0]->choose("quit");
   // The tray keeps its menu even after the page lets go of the menu's handle.
   EXPECT_EQ(value_of("plugin:tray|set_menu", {{"rid", tray}, {"menu", second}}), Json());
-  EXPECT_TRUE(service.close(second.get<ResourceId>()));
+  EXPECT_EQ(value_of("plugin:resources|close", {{"rid", second}}), Json());
   host.shown[0]->choose("open-window");
   EXPECT_EQ(host.shown[0]->menu, (std::vector<MenuEntry>{{"open-window", "Open"}}));
 
@@ -118,9 +122,10 @@ TEST_F(TrayCommandsTest, TooltipAndTitleReachTheIconUntilItIsClosed) {
   EXPECT_EQ(host.shown[0]->tooltip, "Focus - 25:00 left");
   EXPECT_EQ(host.shown[0]->title, "Stillwander - Ready");
 
-  EXPECT_TRUE(service.close(tray.get<ResourceId>()));
+  EXPECT_EQ(value_of("plugin:resources|close", {{"rid", tray}}), Json());
   EXPECT_TRUE(host.shown[0]->removed);
-  EXPECT_FALSE(service.close(tray.get<ResourceId>()));
+  EXPECT_EQ(error_of("plugin:resources|close", {{"rid", tray}}),
+            "Command plugin:resources|close: argument `rid` names no open resource (" + tray.dump() + ")");
   EXPECT_EQ(error_of("plugin:tray|set_title", {{"rid", tray}, {"title", "x"}}),
             "Command plugin:tray|set_title: argument `rid` names no open tray (" + tray.dump() + ")");
 }
@@ -157,6 +162,9 @@ TEST_F(TrayCommandsTest, BadArgumentsAreRejectedNamingTheArgument) {
        {{"menuOnLeftClick", "yes"}, {"handler", "__CHANNEL__:1"}},
        "argument `menuOnLeftClick` must be a boolean"},
       {"plugin:tray|new", {{"handler", 3}}, "argument `handler` must be a channel"},
+      {"plugin:tray|new",
+       {{"icon", "app.png"}, {"handler", "__CHANNEL__:1"}},
+       "argument `icon` must be an image, an image id or null"},
       {"plugin:tray|set_menu", {{"rid", tray}}, "argument `menu` is missing"},
       {"plugin:tray|set_menu",
        {{"rid", tray}, {"menu", no_such}},

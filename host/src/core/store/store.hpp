@@ -10,11 +10,10 @@
 
 #include "core/bridge/event_hub.hpp"
 #include "core/bridge/json.hpp"
+#include "core/resources/resources.hpp"
 #include "core/store/scheduler.hpp"
 
 namespace stillwander {
-
-using ResourceId = std::uint32_t;
 
 // What every store of one service shares.
 struct StoreEnvironment {

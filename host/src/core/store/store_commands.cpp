@@ -95,14 +95,6 @@ void register_store_commands(Dispatcher& dispatcher, StoreService& stores) {
                           return Json();
                         })},
   });
-  dispatcher.add_service("resources", {
-      {"close",
-       [&stores](const Args& args) {
-         const auto id = args.required<ResourceId>("rid");
-         if (!stores.close(id)) args.fail("rid", "names no open resource (" + std::to_string(id) + ")");
-         return Json();
-       }},
-  });
 }
 
 }  // namespace stillwander

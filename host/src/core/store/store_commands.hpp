@@ -11,7 +11,7 @@ namespace stillwander {
 //   delete {rid, key} -> whether the key was there;  clear {rid}, reset {rid} -> null;
 //   keys / values / entries {rid} -> arrays (entries as [[key, value], ...]);  length {rid};
 //   reload {rid} -> null, the file read again;  save {rid} -> null, written now, a failure rejects.
-// And "plugin:resources|close" {rid}: the store is saved (a failure is only logged) and closed.
+// "plugin:resources|close" {rid} on a store saves it (a failure is only logged) and closes it.
 // `stores` must outlive `dispatcher`.
 void register_store_commands(Dispatcher& dispatcher, StoreService& stores);
 

@@ -7,15 +7,17 @@
 namespace stillwander {
 
 StoreService::StoreService(std::filesystem::path folder, Scheduler& scheduler, const EventHub& events,
-                           std::chrono::milliseconds save_delay)
-    : folder_(std::move(folder)), environment_{scheduler, events, save_delay} {}
+                           Resources& resources, std::chrono::milliseconds save_delay)
+    : folder_(std::move(folder)), environment_{scheduler, events, save_delay}, resources_(resources) {
+  resources_.add_closer([this](ResourceId id) { return close(id); });
+}
 
 std::expected<ResourceId, std::string> StoreService::load(std::string_view name) {
   auto path = resolve_store_path(folder_, name);
   if (!path) return std::unexpected(std::move(path.error()));
   if (const auto open = ids_by_path_.find(*path); open != ids_by_path_.end()) return open->second;
 
-  const ResourceId id = next_id_++;
+  const ResourceId id = resources_.next_id();
   stores_.emplace(id, std::make_unique<Store>(id, *path, environment_));
   ids_by_path_.emplace(std::move(*path), id);
   return id;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/resources/resources.hpp"
 #include "core/store/store.hpp"
 
 namespace stillwander {
@@ -20,8 +21,9 @@ class StoreService {
  public:
   static constexpr std::chrono::milliseconds kSaveDelay{100};
 
-  // `folder` holds the store files; `scheduler` and `events` must outlive the service.
-  StoreService(std::filesystem::path folder, Scheduler& scheduler, const EventHub& events,
+  // `folder` holds the store files; `scheduler`, `events` and `resources` must outlive the
+  // service. The stores' ids come from `resources`, which closes them through `close`.
+  StoreService(std::filesystem::path folder, Scheduler& scheduler, const EventHub& events, Resources& resources,
                std::chrono::milliseconds save_delay = kSaveDelay);
   StoreService(const StoreService&) = delete;
   StoreService& operator=(const StoreService&) = delete;
@@ -43,7 +45,7 @@ class StoreService {
   StoreEnvironment environment_;
   std::map<std::filesystem::path, ResourceId> ids_by_path_;
   std::map<ResourceId, std::unique_ptr<Store>> stores_;
-  ResourceId next_id_ = 1;
+  Resources& resources_;
 };
 
 }  // namespace stillwander

@@ -24,6 +24,14 @@ std::vector<MenuEntry> menu_entries(const Args& args) {
   return entries;
 }
 
+// The page passes what it got for the default window icon (an image, or its id) or null for none.
+bool wants_icon(const Args& args) {
+  const Json icon = args.value("icon");
+  if (icon.is_null()) return false;
+  if (!icon.is_object() && !icon.is_number_unsigned()) args.fail("icon", "must be an image, an image id or null");
+  return true;
+}
+
 // Turns a service failure into the call's rejection, naming the argument it is about.
 Json checked(const Args& args, const std::expected<void, ArgumentProblem>& done) {
   if (!done) args.fail(done.error().key, done.error().problem);
@@ -46,7 +54,7 @@ void register_tray_commands(Dispatcher& dispatcher, TrayService& trays) {
                   {"new",
                    [&trays](const Args& args) {
                      const TrayOptions options{args.optional<std::string>("title").value_or(""),
-                                               args.optional<ResourceId>("icon").has_value()};
+                                               wants_icon(args)};
                      args.optional<bool>("menuOnLeftClick");  // checked for its type only, see the header
                      auto id = trays.add_tray(options, args.channel("handler"));
                      if (!id) throw CommandError("Command " + args.command() + ": " + id.error());

@@ -4,8 +4,12 @@
 
 namespace stillwander {
 
+TrayService::TrayService(TrayHost& host, Resources& resources) : host_(host), resources_(resources) {
+  resources_.add_closer([this](ResourceId id) { return close(id); });
+}
+
 ResourceId TrayService::add_menu(std::vector<MenuEntry> entries, Channel on_choice) {
-  const ResourceId id = next_id_++;
+  const ResourceId id = resources_.next_id();
   menus_.emplace(id, Menu{std::move(entries), std::move(on_choice)});
   return id;
 }
@@ -13,7 +17,7 @@ ResourceId TrayService::add_menu(std::vector<MenuEntry> entries, Channel on_choi
 std::expected<ResourceId, std::string> TrayService::add_tray(const TrayOptions& options, Channel events) {
   auto icon = host_.create(options, [events] { events.send(Json{{"type", "DoubleClick"}}); });
   if (!icon) return std::unexpected(icon.error());
-  const ResourceId id = next_id_++;
+  const ResourceId id = resources_.next_id();
   trays_.emplace(id, std::move(*icon));
   return id;
 }

@@ -7,23 +7,26 @@
 #include <vector>
 
 #include "core/bridge/message_sink.hpp"
-#include "core/store/store.hpp"
+#include "core/resources/resources.hpp"
 #include "core/tray/tray_host.hpp"
 
 namespace stillwander {
 
-// The tray icons and menus the page made, each named by a resource id. A menu is only a list of
-// entries and the channel its choices go to until it is set on a tray; the tray keeps its own
-// copy, so closing a menu never empties a tray's menu.
 // Which argument of a call named something that is not open, and what is wrong with it.
 struct ArgumentProblem {
   std::string key;
   std::string problem;
 };
 
+// The tray icons and menus the page made, each named by a resource id. A menu is only a list of
+// entries and the channel its choices go to until it is set on a tray; the tray keeps its own
+// copy, so closing a menu never empties a tray's menu.
+
 class TrayService {
  public:
-  explicit TrayService(TrayHost& host) : host_(host) {}
+  // `host` and `resources` must outlive the service. The ids come from `resources`, which closes
+  // them through `close`.
+  TrayService(TrayHost& host, Resources& resources);
 
   ResourceId add_menu(std::vector<MenuEntry> entries, Channel on_choice);
   // `events` receives {"type": "DoubleClick"} when the user activates the icon itself.
@@ -48,7 +51,7 @@ class TrayService {
   TrayHost& host_;
   std::map<ResourceId, Menu> menus_;
   std::map<ResourceId, std::unique_ptr<TrayIcon>> trays_;
-  ResourceId next_id_ = 1;
+  Resources& resources_;
 };
 
 }  // namespace stillwander

@@ -8,6 +8,7 @@
 
 #include "platform/linux/callback_guard.hpp"
 #include "platform/linux/glib_ptr.hpp"
+#include "platform/linux/item_activation_watch.hpp"
 #include "platform/linux/tray_presence.hpp"
 #include "platform/linux/window_icon.hpp"
 
@@ -20,7 +21,8 @@ constexpr const char* kEntryIdKey = "stillwander-entry-id";
 
 class AppIndicatorIcon : public TrayIcon {
  public:
-  explicit AppIndicatorIcon(GObjectRef<AppIndicator> indicator) : indicator_(std::move(indicator)) {}
+  AppIndicatorIcon(GObjectRef<AppIndicator> indicator, std::unique_ptr<ItemActivationWatch> activation)
+      : indicator_(std::move(indicator)), activation_(std::move(activation)) {}
   ~AppIndicatorIcon() override {
     // Destroying the menu disconnects its items, which point back at this icon.
     if (menu_) gtk_widget_destroy(GTK_WIDGET(menu_.get()));
@@ -63,6 +65,7 @@ class AppIndicatorIcon : public TrayIcon {
     });
   }
   GObjectRef<AppIndicator> indicator_;
+  std::unique_ptr<ItemActivationWatch> activation_;
   GObjectRef<GtkMenu> menu_;
   std::function<void(const std::string&)> on_choice_;
 };
@@ -70,20 +73,25 @@ class AppIndicatorIcon : public TrayIcon {
 }  // namespace
 
 std::expected<std::unique_ptr<TrayIcon>, std::string> AppIndicatorTrayHost::create(
-    const TrayOptions& options, std::function<void()> /*on_activate*/) {
-  // Activating the icon itself is not reported yet: the library's only hook for it activates a
-  // visible entry of the menu, which the page would read as the user choosing that entry.
-  if (auto present = check_tray_present(session_bus_, display_); !present)
-    return std::unexpected(present.error());
+    const TrayOptions& options, std::function<void()> on_activate) {
+  // The indicator library talks over the process's shared session connection; this is the same one.
+  GErrorPtr error;
+  auto bus = GObjectRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, out_ptr(error)));
+  if (auto present = check_tray_present(bus.get(), display_); !present) return std::unexpected(present.error());
   if (auto written = write_icon_once(); !written) return std::unexpected(written.error());
 
-  const std::string id = "stillwander-" + std::to_string(next_number_++);
+  // The id names the item's object path, so it keeps to the characters a path allows; desktops
+  // also remember the user's choices for an item (shown, hidden) by it, so the usual one is plain.
+  const unsigned number = next_number_++;
+  const std::string id = number == 1 ? "stillwander" : "stillwander_" + std::to_string(number);
   auto indicator = GObjectRef<AppIndicator>::adopt(
       app_indicator_new_with_path(id.c_str(), options.with_icon ? kIconName : "",
                                   APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon_folder_.c_str()));
   app_indicator_set_title(indicator.get(), options.title.c_str());
   app_indicator_set_status(indicator.get(), APP_INDICATOR_STATUS_ACTIVE);
-  return std::make_unique<AppIndicatorIcon>(std::move(indicator));
+  auto activation = std::make_unique<ItemActivationWatch>(bus.get(), "/org/ayatana/NotificationItem/" + id,
+                                                           main_thread_, std::move(on_activate));
+  return std::make_unique<AppIndicatorIcon>(std::move(indicator), std::move(activation));
 }
 
 std::expected<void, std::string> AppIndicatorTrayHost::write_icon_once() {

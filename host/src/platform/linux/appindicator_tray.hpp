@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/assets/embedded_files.hpp"
+#include "core/threading/main_thread.hpp"
 #include "core/tray/tray_host.hpp"
 
 namespace stillwander::platform {
@@ -15,14 +16,12 @@ namespace stillwander::platform {
 // own icon is written there once, when the first tray is made.
 class AppIndicatorTrayHost : public TrayHost {
  public:
-  // `session_bus` and `display` are only read, when a tray is made, to check that the session
-  // has a tray at all; `icon_folder` is a private folder the indicator (and a panel) can read.
-  AppIndicatorTrayHost(GDBusConnection* session_bus, GdkDisplay* display, std::filesystem::path icon_folder,
-                       RgbaImage icon)
-      : session_bus_(session_bus),
-        display_(display),
-        icon_folder_(std::move(icon_folder)),
-        icon_(std::move(icon)) {}
+  // `display` is read when a tray is made, to check that the session has a tray at all;
+  // `icon_folder` is a folder of the user's that the indicator (and a panel) can read.
+  // `main_thread` must outlive the host.
+  AppIndicatorTrayHost(GdkDisplay* display, std::filesystem::path icon_folder, RgbaImage icon,
+                       MainThread& main_thread)
+      : display_(display), icon_folder_(std::move(icon_folder)), icon_(std::move(icon)), main_thread_(main_thread) {}
 
   std::expected<std::unique_ptr<TrayIcon>, std::string> create(const TrayOptions& options,
                                                                std::function<void()> on_activate) override;
@@ -30,10 +29,10 @@ class AppIndicatorTrayHost : public TrayHost {
  private:
   std::expected<void, std::string> write_icon_once();
 
-  GDBusConnection* session_bus_;
   GdkDisplay* display_;
   std::filesystem::path icon_folder_;
   RgbaImage icon_;
+  MainThread& main_thread_;
   bool icon_written_ = false;
   unsigned next_number_ = 1;
 };

@@ -1,5 +1,6 @@
 #include "platform/linux/window_commands.hpp"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <functional>
@@ -89,9 +90,23 @@ void request_user_attention(WebWindow& window, const Args& args) {
   gtk_window_set_urgency_hint(window.gtk_window(), kind ? TRUE : FALSE);
 }
 
+// Brings the window to the front on the workspace the user is looking at. The request comes
+// from the user (a tray entry, a notification), so it carries the X server's current time: with
+// the time of the window's own last input, which may be hours old, window managers take it for
+// focus stealing and only flash the window.
+void bring_forward(WebWindow& window) {
+  GdkWindow* gdk_window = gtk_widget_get_window(widget_of(window));
+  if (gdk_window && GDK_IS_X11_WINDOW(gdk_window)) {
+    gdk_x11_window_move_to_current_desktop(gdk_window);
+    gtk_window_present_with_time(window.gtk_window(), gdk_x11_get_server_time(gdk_window));
+  } else {
+    gtk_window_present(window.gtk_window());
+  }
+}
+
 void show(WebWindow& window, const Args&) {
   gtk_widget_show(widget_of(window));
-  gtk_window_present(window.gtk_window());
+  bring_forward(window);
 }
 
 // A query or an action on the open window that the call's `label` names; an action answers null.
@@ -137,7 +152,7 @@ void register_window_commands(Dispatcher& dispatcher, WindowRegistry& windows) {
       {"theme", query(windows, [](const WebWindow& w) { return Json(theme_name(current_theme(widget_of(w)))); })},
       {"show", action(windows, show)},
       {"hide", action(windows, [](WebWindow& w, const Args&) { gtk_widget_hide(widget_of(w)); })},
-      {"set_focus", action(windows, [](WebWindow& w, const Args&) { gtk_window_present(w.gtk_window()); })},
+      {"set_focus", action(windows, [](WebWindow& w, const Args&) { bring_forward(w); })},
       {"unminimize", action(windows, [](WebWindow& w, const Args&) { gtk_window_deiconify(w.gtk_window()); })},
       {"request_user_attention", action(windows, request_user_attention)},
       {"destroy", action(windows, [](WebWindow& w, const Args&) { w.destroy_soon(); })},

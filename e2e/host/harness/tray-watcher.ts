@@ -1,0 +1,82 @@
+// The test's own tray on the private bus: a StatusNotifierWatcher with a panel registered, which
+// reads the app's tray item (title, label, menu) and clicks its menu entries as a panel would.
+import { run, startProcess, waitWhileRunning, type RunningProcess } from '../../shared/processes';
+import { waitFor } from '../../shared/wait';
+import { fakeStatusNotifierWatcher } from './paths';
+
+export interface TraySnapshot {
+  items: number;
+  title?: string;
+  label?: string;
+  status?: string;
+  menu?: { id: number; label: string; visible: boolean }[];
+}
+
+export class TrayWatcher {
+  private constructor(
+    private readonly process: RunningProcess,
+    private readonly env: NodeJS.ProcessEnv,
+  ) {}
+
+  static async start(env: NodeJS.ProcessEnv): Promise<TrayWatcher> {
+    const process = startProcess(fakeStatusNotifierWatcher, [], { env });
+    await waitWhileRunning(process, 'the tray watcher to own its name', async () =>
+      process.stdout().startsWith('ready\n') ? true : undefined,
+    ).catch(async (error: unknown) => {
+      await process.end();
+      throw error;
+    });
+    return new TrayWatcher(process, env);
+  }
+
+  /** What a panel shows of the newest item now. */
+  async snapshot(): Promise<TraySnapshot> {
+    const before = this.lines('snapshot').length;
+    await this.call('Snapshot');
+    return this.lines('snapshot')[before] as TraySnapshot;
+  }
+
+  /** Waits until the newest item shows the menu labels `labels` (visible entries, in order). */
+  async waitForMenu(labels: string[], timeoutMs = 20_000): Promise<TraySnapshot> {
+    return waitFor(
+      `the tray menu ${labels.join(', ')}`,
+      async () => {
+        const shown = await this.snapshot();
+        const visible = shown.menu?.filter((entry) => entry.visible).map((entry) => entry.label);
+        return JSON.stringify(visible) === JSON.stringify(labels) ? shown : undefined;
+      },
+      timeoutMs,
+    );
+  }
+
+  /** Chooses the visible menu entry labelled `label`, as a click in the panel does. */
+  click(label: string): Promise<void> {
+    return this.call('Click', [label]);
+  }
+
+  /** Activates the item itself, as a middle click on the icon does. */
+  activate(): Promise<void> {
+    return this.call('Activate');
+  }
+
+  end(): Promise<void> {
+    return this.process.end();
+  }
+
+  private lines(key: string): unknown[] {
+    return this.process
+      .stdout()
+      .split('\n')
+      .filter((line) => line.startsWith(`{"${key}"`))
+      .map((line) => (JSON.parse(line) as Record<string, unknown>)[key]);
+  }
+
+  private async call(method: string, args: string[] = []): Promise<void> {
+    const destination = ['--dest', 'org.kde.StatusNotifierWatcher', '--object-path', '/StatusNotifierWatcher'];
+    await run(
+      'gdbus',
+      ['call', '--session', ...destination, '--method', `org.stillwander.TestWatcher.${method}`, ...args],
+      this.env,
+    );
+  }
+}

@@ -1,0 +1,67 @@
+// The real app in the tray, seen from a panel on the test's private bus: the item and its first
+// menu, closing the window into the tray, bringing it back by "Open" and by activating the icon,
+// and "Quit". Without any tray, closing the window ends the program as usual.
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { exitWithin, run, type RunningProcess } from '../shared/processes';
+import { waitFor } from '../shared/wait';
+import { startApp } from './harness/app';
+import { sendCloseRequest } from './harness/paths';
+import { createScratchHome, type ScratchHome } from './harness/scratch-home';
+import { TrayWatcher } from './harness/tray-watcher';
+import { findWindow, windowInfo } from './harness/x11';
+
+describe('the tray', () => {
+  let home: ScratchHome;
+  let app: RunningProcess | undefined;
+  let watcher: TrayWatcher | undefined;
+
+  beforeEach(() => {
+    home = createScratchHome();
+    home.completeOnboarding();
+  });
+  afterEach(async () => {
+    await app?.end();
+    await watcher?.end();
+    app = watcher = undefined;
+    home.remove();
+  });
+
+  const closeWindow = (id: string) => run(sendCloseRequest, [id], home.env);
+  const waitUntilShown = (id: string, shown: boolean) =>
+    waitFor(`the window to be ${shown ? 'shown' : 'hidden'}`, async () =>
+      (await windowInfo(home.env, id)).viewable === shown ? true : undefined,
+    );
+
+  it('keeps the program in the tray when its window is closed, and brings the window back', async () => {
+    watcher = await TrayWatcher.start(home.env);
+    app = startApp(home);
+    const window = await findWindow(home.env, 'Stillwander');
+
+    const ready = await watcher.waitForMenu(['Start', 'Open', 'Quit']);
+    expect(ready).toMatchObject({ items: 1, title: 'Stillwander - Ready', label: 'Stillwander - Ready' });
+
+    await closeWindow(window.id);
+    await waitUntilShown(window.id, false);
+    await watcher.click('Open');
+    await waitUntilShown(window.id, true);
+
+    await closeWindow(window.id);
+    await waitUntilShown(window.id, false);
+    await watcher.activate();
+    await waitUntilShown(window.id, true);
+    expect(app.status()).toBeUndefined();
+
+    await watcher.click('Quit');
+    expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
+    expect(JSON.parse(home.storeFile('settings.json') ?? '{}')).toHaveProperty('preferences.settings');
+  });
+
+  it('ends the program when its window is closed in a session without a tray', async () => {
+    app = startApp(home);
+    const window = await findWindow(home.env, 'Stillwander');
+    // The page has asked for its tray and been refused once the settings have been read and stored.
+    await waitFor('the settings to be stored', async () => home.storeFile('settings.json'), 20_000);
+    await closeWindow(window.id);
+    expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
+  });
+});
