@@ -1,7 +1,7 @@
 // What the benchmarks share: scratch homes for the programs they start, and the process table
 // read from /proc (which processes a program started, and what they cost).
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -91,6 +91,17 @@ export function processesIn(home) {
       return false; // ended meanwhile, or not ours to read
     }
   });
+}
+
+/** CPU seconds per minute used by the processes of `home` (except `excluded`) over the next `measureMs`. */
+export async function cpuPerMinute(home, excluded, measureMs) {
+  const ours = () => processesIn(home).filter((pid) => !excluded.includes(pid));
+  const before = cpuSeconds(ours());
+  const load = loadavg()[0];
+  await sleep(measureMs);
+  let used = 0;
+  for (const [pid, seconds] of cpuSeconds(ours())) used += seconds - (before.get(pid) ?? 0);
+  return { perMinute: (used * 60_000) / measureMs, load };
 }
 
 // Web processes still ending from an earlier run would share library pages with the next run's
