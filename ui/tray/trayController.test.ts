@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it, onTestFinished, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { CLOSE_REQUESTED_EVENT } from '../bridge';
 import { DEFAULT_ICON, installFakeTrayHost, type FakeTrayOptions } from '../test/fakeTrayHost';
 import type { TimerStatus } from './TimerStatus';
@@ -16,11 +16,14 @@ const rest = (timeLeft: number, isPaused = false): TimerStatus => ({ ...focus(ti
 const READY = 'Stillwander - Ready';
 const FIRST_MENU = ['Start', 'Open', 'Quit'];
 
+// Stopped while the fake host is still there, so that giving back its close handling reaches it.
+const stops: Array<() => void> = [];
+
 /** A tray controller in a fake host, started; `ready` once its tray is set up and closing hides. */
 function startTray(options: FakeTrayOptions = {}) {
   const { host, tray } = installFakeTrayHost(options);
   const controller = createTrayController();
-  onTestFinished(controller.start());
+  stops.push(controller.start());
   const ready = () => vi.waitFor(() => expect(host.isListening(CLOSE_REQUESTED_EVENT)).toBe(true));
   const menusCreated = () => host.callsTo('plugin:menu|new').length;
   return { host, tray, ready, menusCreated, ...controller.members };
@@ -33,6 +36,7 @@ async function startReadyTray() {
 }
 
 afterEach(() => {
+  stops.splice(0).forEach((stop) => stop());
   vi.restoreAllMocks();
 });
 
