@@ -17,7 +17,7 @@ const LAYERS = [
   ['bridge', 'components'],
   ['storage'],
   ['settings'],
-  ['notifications'],
+  ['notifications', 'tray'],
   ['onboarding', 'timer'],
   ['shell'],
 ];

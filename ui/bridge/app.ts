@@ -19,3 +19,15 @@ export function getIdentifier(): Promise<string> {
 export async function setAppTheme(theme: AppTheme): Promise<void> {
   await invoke('plugin:app|set_app_theme', { theme });
 }
+
+/** An image as the host hands it over: its size and its pixels, four bytes (RGBA) each. */
+export interface HostImage {
+  width: number;
+  height: number;
+  rgba: number[];
+}
+
+/** The window icon compiled into the host, or null when it has none. */
+export function getDefaultWindowIcon(): Promise<HostImage | null> {
+  return invoke<HostImage | null>('plugin:app|default_window_icon');
+}

@@ -11,4 +11,15 @@ export {
   type CloseRequestedHandler,
   type UserAttentionType,
 } from './window';
-export { getVersion, getName, getIdentifier, setAppTheme, type AppTheme } from './app';
+export {
+  getVersion,
+  getName,
+  getIdentifier,
+  setAppTheme,
+  getDefaultWindowIcon,
+  type AppTheme,
+  type HostImage,
+} from './app';
+export { Menu, type MenuChoice, type MenuItem } from './menu';
+export { TrayIcon, type TrayEvent, type TrayIconOptions } from './tray';
+export { exitProcess } from './process';

@@ -2,22 +2,25 @@ import type { ReactNode } from 'react';
 import { NotificationProvider } from '../notifications';
 import { OnboardingProvider } from '../onboarding';
 import { SettingsProvider } from '../settings';
+import { TrayProvider } from '../tray';
 import { ThemeProvider } from './theme';
 
 /**
  * The providers of the running UI, outermost first, each free to use those outside it:
  * TrayProvider, ThemeProvider, SettingsProvider, UpdaterProvider (checking for updates at start),
- * NotificationProvider, OnboardingProvider. The tray and updater providers take their places
- * here as they are built.
+ * NotificationProvider, OnboardingProvider. The updater provider takes its place here when it
+ * is built.
  */
 export function AppProviders({ children }: { children?: ReactNode }) {
   return (
-    <ThemeProvider>
-      <SettingsProvider>
-        <NotificationProvider>
-          <OnboardingProvider>{children}</OnboardingProvider>
-        </NotificationProvider>
-      </SettingsProvider>
-    </ThemeProvider>
+    <TrayProvider>
+      <ThemeProvider>
+        <SettingsProvider>
+          <NotificationProvider>
+            <OnboardingProvider>{children}</OnboardingProvider>
+          </NotificationProvider>
+        </SettingsProvider>
+      </ThemeProvider>
+    </TrayProvider>
   );
 }

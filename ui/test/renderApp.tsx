@@ -5,6 +5,7 @@ import { MemoryRouter, useLocation, useNavigationType, type NavigationType } fro
 import { AppShell } from '../shell/App';
 import { FileStoreBackend } from '../storage';
 import { installFakeStoreHost, type FakeStoreHost, type StoreFiles } from './fakeStoreHost';
+import { installFakeTrayHost } from './fakeTrayHost';
 import { installFakeWindowMedia, type FakeWindowMedia } from './fakeWindowMedia';
 
 export interface RenderAppOptions {
@@ -12,7 +13,10 @@ export interface RenderAppOptions {
   path?: string;
   /** Stored preferences by key, e.g. { 'preferences.onboarding': { completed: true } }. */
   preferences?: Record<string, unknown>;
-  /** Runs inside a fake host (preferences in its store files); otherwise in a plain browser (local storage). */
+  /**
+   * Runs inside a fake host (preferences in its store files, a tray); otherwise in a plain browser
+   * (local storage).
+   */
   inHost?: boolean;
   /** The window's inner width in CSS pixels; below 768 the sidebar is a sheet. */
   width?: number;
@@ -61,6 +65,8 @@ export function renderApp({
     storeHost = installFakeStoreHost(storeFilesOf(preferences));
     // The theme provider tells the host its theme; the page does not use the answer.
     storeHost.host.handle('plugin:app|set_app_theme', () => null);
+    // The tray provider sets up its icon and hides the window on close.
+    installFakeTrayHost({}, storeHost.host);
   } else {
     for (const [key, value] of Object.entries(preferences)) localStorage.setItem(key, JSON.stringify(value));
   }

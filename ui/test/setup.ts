@@ -8,8 +8,11 @@ import { removeFakeHost } from './fakeHost';
 // can take longer; a test that passes still ends as soon as the condition holds.
 configure({ asyncUtilTimeout: 10_000 });
 
-afterEach(() => {
+afterEach(async () => {
   cleanup();
+  // What the page does as it is taken down (giving back its event registrations, say) still
+  // reaches the fake host, and is checked like any other call.
+  await new Promise((resolve) => setTimeout(resolve, 0));
   localStorage.clear();
   // Also fails the test if the code under test called a host command it did not expect.
   removeFakeHost();

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { Countdown, type CountdownClock, type CountdownState } from './Countdown';
-import { formatTime } from './formatTime';
+import { formatTime } from '../components/formatTime';
 
 export interface CountdownControls extends CountdownState {
   startTimer(): void;

@@ -1,0 +1,17 @@
+import type { BreakType } from '../settings';
+
+/** Where the session stands; the session publishes one after every change, once a second while running. */
+export interface TimerStatus {
+  /** Whole seconds left in the current phase, 0 or more. */
+  timeLeft: number;
+  /** The type of the next break; carried along, not shown by the tray. */
+  nextBreakType: BreakType;
+  isPaused: boolean;
+  isBreak: boolean;
+}
+
+/** What the tray's "Start"/"Pause" and "Skip Break" entries do, as the session registers them. */
+export interface TrayHandlers {
+  onStartPause(): void | Promise<void>;
+  onSkipBreak(): void | Promise<void>;
+}

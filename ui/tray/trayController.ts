@@ -1,0 +1,101 @@
+import { Channel, getDefaultWindowIcon, isHostPresent, TrayIcon, type TrayEvent, type UnlistenFn } from '../bridge';
+import { focusMainWindow, hideMainWindowOnClose, showMainWindowAtOnce } from './mainWindow';
+import { StrategyHolder } from './StrategyHolder';
+import type { TimerStatus, TrayHandlers } from './TimerStatus';
+import { TitleStrategy } from './TitleStrategy';
+import { TrayStrategy, type Ref } from './TrayStrategy';
+import { TRAY_TITLE } from './trayTexts';
+
+/** What the tray offers the session. */
+export interface TrayContextValue {
+  /** Shows a status through the current strategy; settles when the strategy has. */
+  updateNotifier(status: TimerStatus): Promise<void>;
+  /** The handlers the tray's entries call from now on. */
+  setTrayHandlers(handlers: TrayHandlers): void;
+  /** Shows, restores and focuses the main window; does nothing without the host. */
+  handleFocusWindow(): Promise<void>;
+}
+
+export interface TrayController {
+  members: TrayContextValue;
+  /**
+   * Sets the tray up the first time; while started, closing the main window hides it once the
+   * tray is ready. Returns the function that stops that.
+   */
+  start(): () => void;
+}
+
+/**
+ * The tray's logic apart from React. Inside the host the status goes to the tray icon, in a plain
+ * browser to the page title. Nothing here is created in the host before `start`.
+ */
+export function createTrayController(): TrayController {
+  const handlersRef: Ref<TrayHandlers | null> = { current: null };
+  const tray = isHostPresent() ? new TrayStrategy(handlersRef, focusMainWindow) : null;
+  const holder = new StrategyHolder(tray ?? new TitleStrategy());
+  let trayReady: Promise<boolean> | null = null;
+  let started = 0;
+
+  const members: TrayContextValue = {
+    updateNotifier: (status) => holder.update(status),
+    setTrayHandlers(handlers) {
+      handlersRef.current = handlers;
+      // The first menu's entries already call whatever is registered; setting it again also
+      // puts back the "Ready" tooltip for a session that has not published yet.
+      if (tray?.trayRef.current && !tray.prevStateRef.current) {
+        tray.setFirstMenu().catch((error: unknown) => console.error('Failed to update the tray menu:', error));
+      }
+    },
+    handleFocusWindow: focusMainWindow,
+  };
+
+  // Resolves true once the tray shows its first menu. Without a tray (the desktop has none, or
+  // the host refused) it resolves false, and closing the window goes on closing it: a hidden
+  // window with no tray icon would leave the user no way back.
+  async function setUpTray(strategy: TrayStrategy): Promise<boolean> {
+    try {
+      const icon = await getDefaultWindowIcon();
+      if (started === 0) return false;
+      const trayIcon = await TrayIcon.create({
+        title: TRAY_TITLE,
+        icon,
+        menuOnLeftClick: true,
+        events: new Channel<TrayEvent>((event) => {
+          if (event?.type === 'DoubleClick') showMainWindowAtOnce();
+        }),
+      });
+      if (started === 0) return false;
+      await strategy.setFirstMenu(trayIcon);
+      strategy.trayRef.current = trayIcon;
+      return true;
+    } catch (error) {
+      console.error('Failed to set up the tray:', error);
+      return false;
+    }
+  }
+
+  return {
+    members,
+    start() {
+      started += 1;
+      if (!tray) return () => void (started -= 1);
+      let stopped = false;
+      let stopHiding: UnlistenFn | undefined;
+      void (trayReady ??= setUpTray(tray)).then(async (ready) => {
+        if (!ready || stopped) return;
+        try {
+          stopHiding = await hideMainWindowOnClose();
+        } catch (error) {
+          console.error('Failed to listen for close requests of the main window:', error);
+          return;
+        }
+        if (stopped) stopHiding();
+      });
+      return () => {
+        started -= 1;
+        stopped = true;
+        stopHiding?.();
+      };
+    },
+  };
+}
