@@ -7,7 +7,7 @@ import { waitFor } from '../shared/wait';
 import { startApp } from './harness/app';
 import { sendCloseRequest } from './harness/paths';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
-import { TrayWatcher } from './harness/tray-watcher';
+import { TrayWatcher, visibleLabels } from './harness/tray-watcher';
 import { findWindow, windowInfo } from './harness/x11';
 
 describe('the tray', () => {
@@ -19,7 +19,8 @@ describe('the tray', () => {
     home = createScratchHome();
     home.completeOnboarding();
   });
-  afterEach(async () => {
+  afterEach(async ({ task }) => {
+    if (task.result?.state === 'fail') console.error(`--- app output ---\n${app?.output()}`);
     await app?.end();
     await watcher?.end();
     app = watcher = undefined;
@@ -37,7 +38,12 @@ describe('the tray', () => {
     app = startApp(home);
     const window = await findWindow(home.env, 'Stillwander');
 
-    const ready = await watcher.waitForMenu(['Start', 'Open', 'Quit']);
+    // The icon starts with its title "Stillwander"; its first menu is set before the tooltip.
+    const ready = await watcher.waitUntil(
+      'the first menu and tooltip',
+      (shown) => shown.items > 0 && shown.title !== 'Stillwander',
+    );
+    expect(visibleLabels(ready)).toEqual(['Start', 'Open', 'Quit']);
     expect(ready).toMatchObject({ items: 1, title: 'Stillwander - Ready', label: 'Stillwander - Ready' });
 
     await closeWindow(window.id);

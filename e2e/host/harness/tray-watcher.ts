@@ -12,6 +12,11 @@ export interface TraySnapshot {
   menu?: { id: number; label: string; visible: boolean }[];
 }
 
+/** The labels of the menu entries a panel shows, in order. */
+export function visibleLabels(shown: TraySnapshot): string[] {
+  return (shown.menu ?? []).filter((entry) => entry.visible).map((entry) => entry.label);
+}
+
 export class TrayWatcher {
   private constructor(
     private readonly process: RunningProcess,
@@ -36,14 +41,13 @@ export class TrayWatcher {
     return this.lines('snapshot')[before] as TraySnapshot;
   }
 
-  /** Waits until the newest item shows the menu labels `labels` (visible entries, in order). */
-  async waitForMenu(labels: string[], timeoutMs = 20_000): Promise<TraySnapshot> {
+  /** Waits until what a panel shows of the newest item passes `check`, and answers it. */
+  async waitUntil(what: string, check: (shown: TraySnapshot) => boolean, timeoutMs = 20_000): Promise<TraySnapshot> {
     return waitFor(
-      `the tray menu ${labels.join(', ')}`,
+      what,
       async () => {
         const shown = await this.snapshot();
-        const visible = shown.menu?.filter((entry) => entry.visible).map((entry) => entry.label);
-        return JSON.stringify(visible) === JSON.stringify(labels) ? shown : undefined;
+        return check(shown) ? shown : undefined;
       },
       timeoutMs,
     );

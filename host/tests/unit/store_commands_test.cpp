@@ -24,23 +24,6 @@ class StoreCommandsTest : public ::testing::Test {
     hub.listen("main", "store://change");
   }
 
-  CommandResult call(const std::string& command, const Json& args) {
-    ReplyProbe probe;
-    dispatcher.dispatch(Json{{"cmd", command}, {"args", args}}.dump(), {"main", true}, probe.reply());
-    EXPECT_EQ(probe.results.size(), 1u) << command;
-    return probe.results.empty() ? std::unexpected("no answer") : probe.results.front();
-  }
-  Json value_of(const std::string& command, const Json& args) {
-    const auto result = call(command, args);
-    EXPECT_TRUE(result.has_value()) << command << " " << args << ": " << (result ? "" : result.error());
-    return result.value_or(Json("<failed>"));
-  }
-  std::string error_of(const std::string& command, const Json& args) {
-    const auto result = call(command, args);
-    EXPECT_FALSE(result.has_value()) << command << " " << args;
-    return result ? std::string("<resolved>") : result.error();
-  }
-
   ScratchFolder scratch;
   std::filesystem::path folder = scratch / "com.stillwander.app";
   ManualScheduler scheduler;
@@ -51,19 +34,20 @@ class StoreCommandsTest : public ::testing::Test {
   StoreService service{folder, scheduler, hub, resources};
   PermissionSet permissions = PermissionSet::compiled_in();
   Dispatcher dispatcher{permissions};
+  testing::CommandCaller commands{dispatcher};
 };
 
 TEST_F(StoreCommandsTest, LoadAndGetStoreAnswerTheStoreOfAFile) {
-  EXPECT_EQ(value_of("plugin:store|get_store", {{"path", "settings.json"}}), Json());
-  const Json id = value_of("plugin:store|load", {{"path", "settings.json"}});
+  EXPECT_EQ(commands.value_of("plugin:store|get_store", {{"path", "settings.json"}}), Json());
+  const Json id = commands.value_of("plugin:store|load", {{"path", "settings.json"}});
   EXPECT_TRUE(id.is_number_unsigned());
-  EXPECT_EQ(value_of("plugin:store|load", {{"path", "settings.json"}}), id);
-  EXPECT_EQ(value_of("plugin:store|get_store", {{"path", "settings.json"}}), id);
-  EXPECT_NE(value_of("plugin:store|load", {{"path", "onboarding.json"}}), id);
+  EXPECT_EQ(commands.value_of("plugin:store|load", {{"path", "settings.json"}}), id);
+  EXPECT_EQ(commands.value_of("plugin:store|get_store", {{"path", "settings.json"}}), id);
+  EXPECT_NE(commands.value_of("plugin:store|load", {{"path", "onboarding.json"}}), id);
 }
 
 TEST_F(StoreCommandsTest, AnswersEveryOperationFromTheCache) {
-  const Json rid = value_of("plugin:store|load", {{"path", "settings.json"}});
+  const Json rid = commands.value_of("plugin:store|load", {{"path", "settings.json"}});
   const Json record = {{"focusDuration", 1500}, {"breaks", {{"wrist", true}, {"back", true}}}};
   const struct {
     const char* command;
@@ -94,39 +78,39 @@ TEST_F(StoreCommandsTest, AnswersEveryOperationFromTheCache) {
   for (const auto& step : steps) {
     Json args = step.args;
     args["rid"] = rid;
-    EXPECT_EQ(value_of(std::string("plugin:store|") + step.command, args), step.expected)
+    EXPECT_EQ(commands.value_of(std::string("plugin:store|") + step.command, args), step.expected)
         << step.command << " " << step.args;
   }
   EXPECT_EQ(view->events.size(), 8u) << "four sets, one delete that removed, three keys cleared";
 }
 
 TEST_F(StoreCommandsTest, SaveWritesAtOnceAndReloadReadsTheFileAgain) {
-  const Json rid = value_of("plugin:store|load", {{"path", "settings.json"}});
-  value_of("plugin:store|set", {{"rid", rid}, {"key", "k"}, {"value", "v"}});
-  EXPECT_EQ(value_of("plugin:store|save", {{"rid", rid}}), Json());
+  const Json rid = commands.value_of("plugin:store|load", {{"path", "settings.json"}});
+  commands.value_of("plugin:store|set", {{"rid", rid}, {"key", "k"}, {"value", "v"}});
+  EXPECT_EQ(commands.value_of("plugin:store|save", {{"rid", rid}}), Json());
   EXPECT_EQ(file_text(folder / "settings.json"), "{\n  \"k\": \"v\"\n}");
   EXPECT_EQ(scheduler.pending(), 0);
 
   write_text(folder / "settings.json", R"({"other": 2})");
-  EXPECT_EQ(value_of("plugin:store|reload", {{"rid", rid}}), Json());
-  EXPECT_EQ(value_of("plugin:store|entries", {{"rid", rid}}), Json::parse(R"([["other", 2]])"));
+  EXPECT_EQ(commands.value_of("plugin:store|reload", {{"rid", rid}}), Json());
+  EXPECT_EQ(commands.value_of("plugin:store|entries", {{"rid", rid}}), Json::parse(R"([["other", 2]])"));
 }
 
 TEST_F(StoreCommandsTest, AFailedSaveIsReportedToTheCaller) {
-  const Json rid = value_of("plugin:store|load", {{"path", "settings.json"}});
+  const Json rid = commands.value_of("plugin:store|load", {{"path", "settings.json"}});
   write_text(scratch / "com.stillwander.app", "a file where the folder should be");
-  const std::string error = error_of("plugin:store|save", {{"rid", rid}});
+  const std::string error = commands.error_of("plugin:store|save", {{"rid", rid}});
   EXPECT_TRUE(error.starts_with("Command plugin:store|save: could not create the folder " + folder.string() + ": "))
       << error;
 }
 
 TEST_F(StoreCommandsTest, CloseSavesAndForgetsTheStore) {
-  const Json rid = value_of("plugin:store|load", {{"path", "settings.json"}});
-  value_of("plugin:store|set", {{"rid", rid}, {"key", "k"}, {"value", 1}});
-  EXPECT_EQ(value_of("plugin:resources|close", {{"rid", rid}}), Json());
+  const Json rid = commands.value_of("plugin:store|load", {{"path", "settings.json"}});
+  commands.value_of("plugin:store|set", {{"rid", rid}, {"key", "k"}, {"value", 1}});
+  EXPECT_EQ(commands.value_of("plugin:resources|close", {{"rid", rid}}), Json());
   EXPECT_EQ(file_text(folder / "settings.json"), "{\n  \"k\": 1\n}");
-  EXPECT_EQ(value_of("plugin:store|get_store", {{"path", "settings.json"}}), Json());
-  EXPECT_EQ(error_of("plugin:resources|close", {{"rid", rid}}),
+  EXPECT_EQ(commands.value_of("plugin:store|get_store", {{"path", "settings.json"}}), Json());
+  EXPECT_EQ(commands.error_of("plugin:resources|close", {{"rid", rid}}),
             "Command plugin:resources|close: argument `rid` names no open resource (" + rid.dump() + ")");
 }
 
@@ -134,17 +118,17 @@ TEST_F(StoreCommandsTest, RefusesUnknownStoresAndNamesOutsideTheFolder) {
   for (const char* command : {"get", "set", "has", "delete", "clear", "reset", "keys", "values", "entries", "length",
                               "reload", "save"}) {
     const std::string name = std::string("plugin:store|") + command;
-    EXPECT_EQ(error_of(name, {{"rid", 77}, {"key", "k"}, {"value", 1}}),
+    EXPECT_EQ(commands.error_of(name, {{"rid", 77}, {"key", "k"}, {"value", 1}}),
               "Command " + name + ": argument `rid` names no open store (77)");
-    EXPECT_EQ(error_of(name, Json::object()), "Command " + name + ": argument `rid` is missing");
+    EXPECT_EQ(commands.error_of(name, Json::object()), "Command " + name + ": argument `rid` is missing");
   }
   const std::string refusal =
       ": argument `path` must be a relative file name inside the store folder, without \".\" or \"..\" ";
-  EXPECT_EQ(error_of("plugin:store|load", {{"path", "../x"}}), "Command plugin:store|load" + refusal + "(\"../x\")");
-  EXPECT_EQ(error_of("plugin:store|get_store", {{"path", "/etc/x"}}),
+  EXPECT_EQ(commands.error_of("plugin:store|load", {{"path", "../x"}}), "Command plugin:store|load" + refusal + "(\"../x\")");
+  EXPECT_EQ(commands.error_of("plugin:store|get_store", {{"path", "/etc/x"}}),
             "Command plugin:store|get_store" + refusal + "(\"/etc/x\")");
-  EXPECT_EQ(error_of("plugin:store|load", {{"path", 3}}), "Command plugin:store|load: argument `path` must be a string");
-  EXPECT_EQ(error_of("plugin:store|get", {{"rid", -1}, {"key", "k"}}),
+  EXPECT_EQ(commands.error_of("plugin:store|load", {{"path", 3}}), "Command plugin:store|load: argument `path` must be a string");
+  EXPECT_EQ(commands.error_of("plugin:store|get", {{"rid", -1}, {"key", "k"}}),
             "Command plugin:store|get: argument `rid` is out of range");
   EXPECT_FALSE(std::filesystem::exists(scratch / "x"));
 }

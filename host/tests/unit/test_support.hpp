@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/assets/embedded_files.hpp"
+#include "core/bridge/dispatcher.hpp"
 #include "core/bridge/message_sink.hpp"
 #include "core/bridge/reply.hpp"
 #include "core/threading/main_thread.hpp"
@@ -81,6 +82,37 @@ class ReplyProbe {
     return Reply([this](CommandResult result) { results.push_back(std::move(result)); });
   }
   std::vector<CommandResult> results;
+};
+
+// Makes bridge calls as the main window's page and checks that each is answered exactly once.
+class CommandCaller {
+ public:
+  // `dispatcher` must outlive the caller; channels passed in calls send to `page`.
+  explicit CommandCaller(const Dispatcher& dispatcher, std::weak_ptr<MessageSink> page = {})
+      : dispatcher_(dispatcher), page_(std::move(page)) {}
+
+  CommandResult call(const std::string& command, const Json& args) const {
+    ReplyProbe probe;
+    dispatcher_.dispatch(Json{{"cmd", command}, {"args", args}}.dump(), {"main", true}, probe.reply(), page_);
+    EXPECT_EQ(probe.results.size(), 1u) << command;
+    return probe.results.empty() ? std::unexpected("no answer") : probe.results.front();
+  }
+  // The value of a call that must succeed.
+  Json value_of(const std::string& command, const Json& args) const {
+    const auto result = call(command, args);
+    EXPECT_TRUE(result.has_value()) << command << " " << args << ": " << (result ? "" : result.error());
+    return result.value_or(Json("<failed>"));
+  }
+  // The failure text of a call that must fail.
+  std::string error_of(const std::string& command, const Json& args) const {
+    const auto result = call(command, args);
+    EXPECT_FALSE(result.has_value()) << command << " " << args;
+    return result ? std::string("<resolved>") : result.error();
+  }
+
+ private:
+  const Dispatcher& dispatcher_;
+  std::weak_ptr<MessageSink> page_;
 };
 
 inline std::vector<std::uint8_t> brotli_compress(std::string_view content) {

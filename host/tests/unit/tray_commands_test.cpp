@@ -59,28 +59,11 @@ class TrayCommandsTest : public ::testing::Test {
     register_resource_commands(dispatcher, resources);
   }
 
-  CommandResult call(const std::string& command, const Json& args) {
-    ReplyProbe probe;
-    dispatcher.dispatch(Json{{"cmd", command}, {"args", args}}.dump(), {"main", true}, probe.reply(), page);
-    EXPECT_EQ(probe.results.size(), 1u) << command;
-    return probe.results.empty() ? std::unexpected("no answer") : probe.results.front();
-  }
-  Json value_of(const std::string& command, const Json& args) {
-    const auto result = call(command, args);
-    EXPECT_TRUE(result.has_value()) << command << " " << args << ": " << (result ? "" : result.error());
-    return result.value_or(Json("<failed>"));
-  }
-  std::string error_of(const std::string& command, const Json& args) {
-    const auto result = call(command, args);
-    EXPECT_FALSE(result.has_value()) << command << " " << args;
-    return result ? std::string("<resolved>") : result.error();
-  }
-
   Json new_tray() {
-    return value_of("plugin:tray|new", {{"title", "Stillwander"}, {"handler", "__CHANNEL__:7"}});
+    return commands.value_of("plugin:tray|new", {{"title", "Stillwander"}, {"handler", "__CHANNEL__:7"}});
   }
   Json new_menu(const Json& items, int channel) {
-    return value_of("plugin:menu|new",
+    return commands.value_of("plugin:menu|new",
                     {{"items", items}, {"handler", "__CHANNEL__:" + std::to_string(channel)}});
   }
 
@@ -90,6 +73,7 @@ class TrayCommandsTest : public ::testing::Test {
   std::shared_ptr<RecordingSink> page = std::make_shared<RecordingSink>();
   PermissionSet permissions = PermissionSet::compiled_in();
   Dispatcher dispatcher{permissions};
+  testing::CommandCaller commands{dispatcher, page};
 };
 
 TEST_F(TrayCommandsTest, AMenuSetOnATraySendsEachChoiceToItsOwnChannel) {
@@ -100,12 +84,12 @@ TEST_F(TrayCommandsTest, AMenuSetOnATraySendsEachChoiceToItsOwnChannel) {
   EXPECT_NE(first, second);
   EXPECT_EQ(host.shown.at(0)->options.title, "Stillwander");
 
-  EXPECT_EQ(value_of("plugin:tray|set_menu", {{"rid", tray}, {"menu", first}}), Json());
+  EXPECT_EQ(commands.value_of("plugin:tray|set_menu", {{"rid", tray}, {"menu", first}}), Json());
   EXPECT_EQ(host.shown[0]->menu, (std::vector<MenuEntry>{{"start-pause", "Start"}, {"quit", "Quit"}}));
   host.shown[0]->choose("quit");
   // The tray keeps its menu even after the page lets go of the menu's handle.
-  EXPECT_EQ(value_of("plugin:tray|set_menu", {{"rid", tray}, {"menu", second}}), Json());
-  EXPECT_EQ(value_of("plugin:resources|close", {{"rid", second}}), Json());
+  EXPECT_EQ(commands.value_of("plugin:tray|set_menu", {{"rid", tray}, {"menu", second}}), Json());
+  EXPECT_EQ(commands.value_of("plugin:resources|close", {{"rid", second}}), Json());
   host.shown[0]->choose("open-window");
   EXPECT_EQ(host.shown[0]->menu, (std::vector<MenuEntry>{{"open-window", "Open"}}));
 
@@ -117,22 +101,22 @@ TEST_F(TrayCommandsTest, AMenuSetOnATraySendsEachChoiceToItsOwnChannel) {
 
 TEST_F(TrayCommandsTest, TooltipAndTitleReachTheIconUntilItIsClosed) {
   const Json tray = new_tray();
-  EXPECT_EQ(value_of("plugin:tray|set_tooltip", {{"rid", tray}, {"tooltip", "Focus - 25:00 left"}}), Json());
-  EXPECT_EQ(value_of("plugin:tray|set_title", {{"rid", tray}, {"title", "Stillwander - Ready"}}), Json());
+  EXPECT_EQ(commands.value_of("plugin:tray|set_tooltip", {{"rid", tray}, {"tooltip", "Focus - 25:00 left"}}), Json());
+  EXPECT_EQ(commands.value_of("plugin:tray|set_title", {{"rid", tray}, {"title", "Stillwander - Ready"}}), Json());
   EXPECT_EQ(host.shown[0]->tooltip, "Focus - 25:00 left");
   EXPECT_EQ(host.shown[0]->title, "Stillwander - Ready");
 
-  EXPECT_EQ(value_of("plugin:resources|close", {{"rid", tray}}), Json());
+  EXPECT_EQ(commands.value_of("plugin:resources|close", {{"rid", tray}}), Json());
   EXPECT_TRUE(host.shown[0]->removed);
-  EXPECT_EQ(error_of("plugin:resources|close", {{"rid", tray}}),
+  EXPECT_EQ(commands.error_of("plugin:resources|close", {{"rid", tray}}),
             "Command plugin:resources|close: argument `rid` names no open resource (" + tray.dump() + ")");
-  EXPECT_EQ(error_of("plugin:tray|set_title", {{"rid", tray}, {"title", "x"}}),
+  EXPECT_EQ(commands.error_of("plugin:tray|set_title", {{"rid", tray}, {"title", "x"}}),
             "Command plugin:tray|set_title: argument `rid` names no open tray (" + tray.dump() + ")");
 }
 
 TEST_F(TrayCommandsTest, ASessionWithoutATrayRejectsTheNewTrayWithTheHostsText) {
   host.failure = "this desktop session has no system tray";
-  EXPECT_EQ(error_of("plugin:tray|new", {{"handler", "__CHANNEL__:1"}}),
+  EXPECT_EQ(commands.error_of("plugin:tray|new", {{"handler", "__CHANNEL__:1"}}),
             "Command plugin:tray|new: this desktop session has no system tray");
   EXPECT_TRUE(host.shown.empty());
 }
@@ -177,7 +161,7 @@ TEST_F(TrayCommandsTest, BadArgumentsAreRejectedNamingTheArgument) {
       {"plugin:tray|set_title", {{"rid", "1"}, {"title", "x"}}, "argument `rid` must be an integer"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(error_of(c.command, c.args), "Command " + std::string(c.command) + ": " + c.error) << c.args;
+    EXPECT_EQ(commands.error_of(c.command, c.args), "Command " + std::string(c.command) + ": " + c.error) << c.args;
   }
   EXPECT_EQ(host.shown.size(), 1u);
 }
