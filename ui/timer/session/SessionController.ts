@@ -1,0 +1,268 @@
+import type { BreakType, Settings } from '../../settings';
+import type { TimerStatus } from '../../tray';
+import { breakExercises } from '../breakExercises';
+import { Countdown, systemClock, type CountdownClock } from '../Countdown';
+import { focusMessages, nextFocusMessages, pick, type Random } from './messages';
+import { nextBreakType } from './rotation';
+import { deriveView, sameView, type SessionState, type SessionView } from './sessionView';
+
+/** What the session asks of the world around it. None of it is awaited. */
+export interface SessionEffects {
+  announceBreak(type: BreakType): void;
+  announceFocus(): void;
+  /** Shows, restores and focuses the main window. */
+  focusWindow(): void;
+  publish(status: TimerStatus): void;
+}
+
+const noEffects: SessionEffects = {
+  announceBreak: () => {},
+  announceFocus: () => {},
+  focusWindow: () => {},
+  publish: () => {},
+};
+
+export interface SessionControllerOptions {
+  settings: Settings;
+  clock?: CountdownClock;
+  random?: Random;
+}
+
+/**
+ * One session of focus phases and breaks over one countdown. Every operation runs its steps and
+ * then, before anything else can happen, the follow-ups: a phase that reached 0 ends, a phase
+ * that just started picks its messages, and the view and the published status catch up.
+ *
+ * The operations are fields bound to this controller, so they can be handed out as they are; they
+ * read the settings and the state when they run, so a handler registered once acts on what is
+ * current. Once detached, the controller acts on nothing, except that a break asked for still
+ * brings the window forward.
+ */
+export class SessionController {
+  readonly #countdown: Countdown;
+  readonly #random: Random;
+  readonly #listeners = new Set<() => void>();
+  #settings: Settings;
+  #effects = noEffects;
+  #state: SessionState;
+  #view: SessionView;
+  #published: TimerStatus | null = null;
+  #attached = false;
+  /** Operations under way; follow-ups wait until the outermost one is done. */
+  #depth = 0;
+  /** What the phase-start test saw last, so it only looks again once something moved. */
+  #phaseStartKey: string;
+
+  constructor({ settings, clock = systemClock, random = Math.random }: SessionControllerOptions) {
+    this.#settings = settings;
+    this.#random = random;
+    this.#countdown = new Countdown(settings.focusDuration, clock);
+    this.#state = {
+      isPaused: true,
+      isBreak: false,
+      currentBreakType: 'back',
+      initialTime: this.#countdown.initialTime,
+      isBreakDialogOpen: false,
+      isCancelDialogOpen: false,
+      activityMessage: pick(focusMessages, random),
+      nextBreakLabel: '',
+      nextFocusLabel: pick(nextFocusMessages, random),
+    };
+    this.#view = this.#derive();
+    this.#phaseStartKey = this.#currentPhaseStartKey();
+    this.#countdown.subscribe(() => this.#run(() => {}));
+  }
+
+  /** The view as of the last change; a new object after every change. */
+  readonly getView = (): SessionView => this.#view;
+
+  /** Calls `listener` after every change of the view; answers a function that stops it. */
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.#listeners.add(listener);
+    return () => this.#listeners.delete(listener);
+  };
+
+  setEffects(effects: SessionEffects): void {
+    this.#effects = effects;
+  }
+
+  setSettings(settings: Settings): void {
+    this.#run(() => {
+      const focusChanged = settings.focusDuration !== this.#settings.focusDuration;
+      this.#settings = settings;
+      if (focusChanged) this.#setInitialTime(settings.focusDuration);
+    });
+  }
+
+  /** Starts acting and publishes the status; answers the function that discards the session. */
+  attach(): () => void {
+    this.#attached = true;
+    this.#published = null;
+    this.#commit();
+    return () => {
+      this.#attached = false;
+      this.#countdown.pauseTimer();
+    };
+  }
+
+  readonly handleStartPause = (): void =>
+    this.#act(() => {
+      const { isPaused } = this.#state;
+      console.debug('🚀 ~ handleStartPause ~ isPaused:', isPaused);
+      if (isPaused) this.#countdown.startTimer();
+      else this.#countdown.pauseTimer();
+      this.#state.isPaused = !isPaused;
+    });
+
+  readonly openCancelDialog = (): void => this.#act(() => (this.#state.isCancelDialogOpen = true));
+
+  readonly closeCancelDialog = (): void => this.#act(() => (this.#state.isCancelDialogOpen = false));
+
+  readonly confirmCancel = (): void =>
+    this.#act(() => {
+      this.#setInitialTime(this.#settings.focusDuration);
+      this.#countdown.resetTimer();
+      Object.assign(this.#state, { isPaused: true, isCancelDialogOpen: false, isBreak: false });
+    });
+
+  readonly startBreak = (): void => {
+    if (this.#attached) this.#run(() => this.#startBreakSteps());
+    else this.#effects.focusWindow();
+  };
+
+  readonly snooze = (): void => this.#act(() => this.#runFocus(this.#settings.snoozeDuration));
+
+  readonly startFocus = (): void => this.#act(() => this.#runFocus(this.#settings.focusDuration));
+
+  #act(steps: () => void): void {
+    if (this.#attached) this.#run(steps);
+  }
+
+  #run(steps: () => void): void {
+    this.#depth += 1;
+    try {
+      steps();
+    } finally {
+      this.#depth -= 1;
+    }
+    if (this.#depth === 0) this.#settle();
+  }
+
+  #startBreakSteps(): void {
+    this.#effects.focusWindow();
+    const { breakDuration } = this.#settings;
+    this.#state.isBreak = true;
+    this.#countdown.setTimer(breakDuration);
+    this.#setInitialTime(breakDuration);
+    this.#state.isPaused = false;
+    this.#countdown.startTimer();
+  }
+
+  /** Closes the dialog and runs a fresh focus phase (or snooze) of `length` seconds. */
+  #runFocus(length: number): void {
+    Object.assign(this.#state, { isBreakDialogOpen: false, isBreak: false });
+    this.#setInitialTime(length);
+    this.#countdown.resetTimer();
+    this.#state.isPaused = false;
+    this.#countdown.startTimer();
+  }
+
+  #setInitialTime(seconds: number): void {
+    this.#countdown.setInitialTime(seconds);
+    this.#state.initialTime = this.#countdown.initialTime;
+  }
+
+  #settle(): void {
+    this.#depth += 1;
+    try {
+      // Each end leaves the session paused or with time to count (the automatic starts skip
+      // phases of length 0), so this stops after at most two ends.
+      while (this.#countdown.timeLeft === 0 && !this.#state.isPaused) {
+        if (this.#state.isBreak) this.#endBreak();
+        else this.#endFocus();
+      }
+      const key = this.#currentPhaseStartKey();
+      if (key !== this.#phaseStartKey) {
+        this.#phaseStartKey = key;
+        if (!this.#state.isPaused && this.#countdown.timeLeft === this.#state.initialTime) this.#pickPhaseMessages();
+      }
+    } finally {
+      this.#depth -= 1;
+    }
+    this.#commit();
+  }
+
+  #endFocus(): void {
+    const type = nextBreakType(this.#settings.breaks, this.#state.currentBreakType);
+    Object.assign(this.#state, {
+      currentBreakType: type,
+      nextFocusLabel: pick(nextFocusMessages, this.#random),
+      activityMessage: breakExercises[type].motivationalMessages[0],
+      isBreakDialogOpen: true,
+    });
+    this.#effects.announceBreak(type);
+    const { autoBreak, breakDuration } = this.#settings;
+    // A break of no length started by itself would end at once and start the next focus by
+    // itself: with both lengths 0 that never stops. So it waits for the user instead.
+    if (autoBreak && breakDuration > 0) {
+      this.#startBreakSteps();
+    } else {
+      this.#state.isPaused = true;
+      this.#countdown.setTimer(breakDuration);
+      this.#countdown.pauseTimer();
+    }
+  }
+
+  #endBreak(): void {
+    this.#effects.announceFocus();
+    const { autoFocus, focusDuration } = this.#settings;
+    if (autoFocus && focusDuration > 0) {
+      this.#runFocus(focusDuration);
+      this.#state.activityMessage = pick(focusMessages, this.#random);
+    } else {
+      Object.assign(this.#state, { isBreakDialogOpen: true, isPaused: true });
+      this.#countdown.pauseTimer();
+    }
+  }
+
+  #pickPhaseMessages(): void {
+    const state = this.#state;
+    if (state.isBreak) {
+      state.activityMessage = pick(breakExercises[state.currentBreakType].motivationalMessages, this.#random);
+      state.nextFocusLabel = pick(nextFocusMessages, this.#random);
+    } else {
+      state.activityMessage = pick(focusMessages, this.#random);
+      state.nextBreakLabel =
+        breakExercises[nextBreakType(this.#settings.breaks, state.currentBreakType)].motivationalMessages[0];
+    }
+  }
+
+  #currentPhaseStartKey(): string {
+    const { isPaused, initialTime, isBreak, currentBreakType } = this.#state;
+    const next = nextBreakType(this.#settings.breaks, currentBreakType);
+    return [isPaused, this.#countdown.timeLeft, initialTime, isBreak, currentBreakType, next].join();
+  }
+
+  #derive(): SessionView {
+    return deriveView({ ...this.#state }, this.#countdown.state, this.#settings.breaks);
+  }
+
+  #commit(): void {
+    const view = this.#derive();
+    if (!sameView(view, this.#view)) {
+      this.#view = view;
+      for (const listener of [...this.#listeners]) listener();
+    }
+    if (!this.#attached) return;
+    const status: TimerStatus = {
+      timeLeft: view.timeLeft,
+      nextBreakType: view.nextBreakType,
+      isPaused: view.isPaused,
+      isBreak: view.isBreak,
+    };
+    const last = this.#published;
+    if (last && (Object.keys(status) as (keyof TimerStatus)[]).every((key) => last[key] === status[key])) return;
+    this.#published = status;
+    this.#effects.publish(status);
+  }
+}
