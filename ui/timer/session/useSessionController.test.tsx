@@ -1,0 +1,214 @@
+import { act, renderHook } from '@testing-library/react';
+import { StrictMode, useSyncExternalStore, type ReactNode } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { BreakHandlers, FocusHandler, NotificationContextValue } from '../../notifications';
+import { NotificationContext } from '../../notifications/NotificationContext';
+import { defaultSettings, type Settings, type SettingsContextValue } from '../../settings';
+import { SettingsContext } from '../../settings/SettingsContext';
+import type { TimerStatus, TrayContextValue, TrayHandlers } from '../../tray';
+import { TrayContext } from '../../tray/TrayContext';
+import { useSessionController } from './useSessionController';
+
+/** The coordinator and the tray as the session sees them, recording what it hands them. */
+function surroundings({ permission = true } = {}) {
+  const statuses: TimerStatus[] = [];
+  const registered = {
+    breakHandlers: [] as BreakHandlers[],
+    focusHandlers: [] as FocusHandler[],
+    trayHandlers: [] as TrayHandlers[],
+  };
+  const notifications = {
+    permissionGranted: permission,
+    isLoading: false,
+    checkPermission: vi.fn(async () => permission),
+    requestNotificationPermission: vi.fn(async () => false),
+    sendNotification: vi.fn(async () => {}),
+    requestUserAttention: vi.fn(async () => {}),
+    sendBreakNotification: vi.fn(async () => Promise.reject(new Error('Notification permission denied'))),
+    sendFocusNotification: vi.fn(async () => {}),
+    setBreakHandlers: (handlers) => void registered.breakHandlers.push(handlers),
+    setFocusHandler: (handler) => void registered.focusHandlers.push(handler),
+  } satisfies NotificationContextValue;
+  const tray: TrayContextValue = {
+    updateNotifier: async (status) => void statuses.push(status),
+    setTrayHandlers: (handlers) => void registered.trayHandlers.push(handlers),
+    handleFocusWindow: vi.fn(async () => {}),
+  };
+  return { statuses, registered, notifications, tray };
+}
+
+type Surroundings = ReturnType<typeof surroundings>;
+
+/** The settings record as a store the test changes, as the settings page would. */
+function settingsStore(initial: Settings) {
+  let current = initial;
+  const listeners = new Set<() => void>();
+  return {
+    get: () => current,
+    subscribe: (listener: () => void) => {
+      listeners.add(listener);
+      return () => void listeners.delete(listener);
+    },
+    change(partial: Partial<Settings>) {
+      current = { ...current, ...partial };
+      for (const listener of listeners) listener();
+    },
+  };
+}
+
+type SettingsStore = ReturnType<typeof settingsStore>;
+
+function Providers({ env, store, children }: { env: Surroundings; store: SettingsStore; children?: ReactNode }) {
+  const settings = useSyncExternalStore(store.subscribe, store.get);
+  const value: SettingsContextValue = { settings, defaultSettings, updateSettings: () => {}, resetSettings: () => {} };
+  return (
+    <StrictMode>
+      <SettingsContext.Provider value={value}>
+        <NotificationContext.Provider value={env.notifications}>
+          <TrayContext.Provider value={env.tray}>{children}</TrayContext.Provider>
+        </NotificationContext.Provider>
+      </SettingsContext.Provider>
+    </StrictMode>
+  );
+}
+
+function renderSession(env: Surroundings, overrides: Partial<Settings> = {}, onRender = () => {}) {
+  const store = settingsStore({
+    ...defaultSettings,
+    focusDuration: 60,
+    breakDuration: 30,
+    snoozeDuration: 20,
+    ...overrides,
+  });
+  const rendered = renderHook(
+    () => {
+      onRender();
+      return useSessionController();
+    },
+    {
+      wrapper: ({ children }) => (
+        <Providers env={env} store={store}>
+          {children}
+        </Providers>
+      ),
+    },
+  );
+  return { ...rendered, changeSettings: store.change };
+}
+
+const seconds = (count: number) => act(() => vi.advanceTimersByTime(count * 1000));
+
+describe('useSessionController', () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+    vi.spyOn(console, 'debug').mockImplementation(() => {});
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.restoreAllMocks();
+    Reflect.deleteProperty(document, 'visibilityState');
+  });
+
+  it('publishes the ready status at creation and one status a second while running', () => {
+    const env = surroundings();
+    const { result } = renderSession(env);
+    expect(env.statuses.at(-1)).toEqual({ timeLeft: 60, nextBreakType: 'wrist', isPaused: true, isBreak: false });
+
+    const before = env.statuses.length;
+    act(() => result.current.controller.handleStartPause());
+    seconds(3);
+    expect(env.statuses.slice(before).map((status) => status.timeLeft)).toEqual([60, 59, 58, 57]);
+    expect(result.current.view.time).toBe('0:57');
+  });
+
+  it('registers once; the registered handlers act on the settings and state of the moment', () => {
+    const env = surroundings();
+    const { result, changeSettings } = renderSession(env);
+    const { breakHandlers, focusHandlers, trayHandlers } = env.registered;
+    // The same operations each time (StrictMode runs every effect twice at the start).
+    const distinct = (handlers: unknown[]) => new Set(handlers).size;
+    const counts = () => [
+      distinct(breakHandlers.flatMap((handlers) => [handlers.onBreakStart, handlers.onBreakSnooze])),
+      distinct(focusHandlers),
+      distinct(trayHandlers.flatMap((handlers) => [handlers.onStartPause, handlers.onSkipBreak])),
+    ];
+    expect(counts()).toEqual([2, 1, 2]);
+
+    act(() => trayHandlers[0].onStartPause());
+    expect(console.debug).toHaveBeenCalledWith('🚀 ~ handleStartPause ~ isPaused:', true);
+    act(() => changeSettings({ snoozeDuration: 45, breakDuration: 90 }));
+    act(() => void breakHandlers.at(-1)!.onBreakSnooze());
+    expect(result.current.view).toMatchObject({ timeLeft: 45, isPaused: false });
+    act(() => void breakHandlers.at(-1)!.onBreakStart());
+    expect(result.current.view).toMatchObject({ timeLeft: 90, isBreak: true });
+    expect(env.tray.handleFocusWindow).toHaveBeenCalledTimes(1);
+    act(() => void trayHandlers.at(-1)!.onSkipBreak());
+    expect(result.current.view).toMatchObject({ timeLeft: 60, isBreak: false, isPaused: false });
+    expect(counts()).toEqual([2, 1, 2]);
+  });
+
+  it('leaving and coming back gives a ready session with new registrations; the old ones act on nothing', () => {
+    const env = surroundings();
+    const first = renderSession(env);
+    act(() => first.result.current.controller.handleStartPause());
+    seconds(5);
+    const stale = { tray: env.registered.trayHandlers.at(-1)!, focus: env.registered.focusHandlers.at(-1)! };
+    first.unmount();
+
+    const second = renderSession(env);
+    expect(second.result.current.view).toMatchObject({ isPaused: true, timeLeft: 60, isTimerActive: false });
+    expect(env.statuses.at(-1)).toMatchObject({ timeLeft: 60, isPaused: true, isBreak: false });
+    expect(env.registered.trayHandlers.at(-1)).not.toBe(stale.tray);
+
+    const published = env.statuses.length;
+    act(() => {
+      void stale.tray.onStartPause();
+      void stale.focus();
+    });
+    seconds(2);
+    expect(env.statuses).toHaveLength(published);
+    expect(second.result.current.view.isPaused).toBe(true);
+  });
+
+  it('takes a focus length that arrives after creation, as a stored one does', () => {
+    const env = surroundings();
+    const { result, changeSettings } = renderSession(env);
+    act(() => changeSettings({ focusDuration: 1500 }));
+    expect(result.current.view).toMatchObject({ time: '25:00', isPaused: true });
+    expect(env.statuses.at(-1)).toMatchObject({ timeLeft: 1500 });
+  });
+
+  it.each([
+    [true, 0],
+    [false, 1],
+  ])('asks for permission only when the check answers false (check %s)', async (permission, requests) => {
+    const env = surroundings({ permission });
+    renderSession(env);
+    await act(async () => {});
+    expect(env.notifications.checkPermission).toHaveBeenCalled();
+    expect(env.notifications.requestNotificationPermission).toHaveBeenCalledTimes(requests);
+  });
+
+  it('goes on when the break notification fails, and keeps time while the page is hidden', async () => {
+    const env = surroundings();
+    let renders = 0;
+    const { result } = renderSession(env, { focusDuration: 5, breakDuration: 300 }, () => (renders += 1));
+    act(() => result.current.controller.handleStartPause());
+    act(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const rendersWhileHidden = renders;
+    seconds(5);
+    await act(async () => {});
+    expect(renders).toBe(rendersWhileHidden);
+    expect(env.notifications.sendBreakNotification).toHaveBeenCalledWith('wrist');
+    expect(env.statuses.at(-1)).toMatchObject({ timeLeft: 300, isPaused: true, isBreak: false });
+
+    act(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    expect(result.current.view).toMatchObject({ isBreakDialogOpen: true, time: '5:00' });
+  });
+});
