@@ -1,78 +1,15 @@
 import { act, renderHook } from '@testing-library/react';
-import { StrictMode, useSyncExternalStore, type ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { BreakHandlers, FocusHandler, NotificationContextValue } from '../../notifications';
-import { NotificationContext } from '../../notifications/NotificationContext';
-import { defaultSettings, type Settings, type SettingsContextValue } from '../../settings';
-import { SettingsContext } from '../../settings/SettingsContext';
-import type { TimerStatus, TrayContextValue, TrayHandlers } from '../../tray';
-import { TrayContext } from '../../tray/TrayContext';
+import { defaultSettings, type Settings } from '../../settings';
+import {
+  SessionProviders,
+  sessionSurroundings as surroundings,
+  settingsStore,
+  type SessionSurroundings,
+} from '../../test/sessionSurroundings';
 import { useSessionController } from './useSessionController';
 
-/** The coordinator and the tray as the session sees them, recording what it hands them. */
-function surroundings({ permission = true } = {}) {
-  const statuses: TimerStatus[] = [];
-  const registered = {
-    breakHandlers: [] as BreakHandlers[],
-    focusHandlers: [] as FocusHandler[],
-    trayHandlers: [] as TrayHandlers[],
-  };
-  const notifications = {
-    permissionGranted: permission,
-    isLoading: false,
-    checkPermission: vi.fn(async () => permission),
-    requestNotificationPermission: vi.fn(async () => false),
-    sendNotification: vi.fn(async () => {}),
-    requestUserAttention: vi.fn(async () => {}),
-    sendBreakNotification: vi.fn(async () => Promise.reject(new Error('Notification permission denied'))),
-    sendFocusNotification: vi.fn(async () => {}),
-    setBreakHandlers: (handlers) => void registered.breakHandlers.push(handlers),
-    setFocusHandler: (handler) => void registered.focusHandlers.push(handler),
-  } satisfies NotificationContextValue;
-  const tray: TrayContextValue = {
-    updateNotifier: async (status) => void statuses.push(status),
-    setTrayHandlers: (handlers) => void registered.trayHandlers.push(handlers),
-    handleFocusWindow: vi.fn(async () => {}),
-  };
-  return { statuses, registered, notifications, tray };
-}
-
-type Surroundings = ReturnType<typeof surroundings>;
-
-/** The settings record as a store the test changes, as the settings page would. */
-function settingsStore(initial: Settings) {
-  let current = initial;
-  const listeners = new Set<() => void>();
-  return {
-    get: () => current,
-    subscribe: (listener: () => void) => {
-      listeners.add(listener);
-      return () => void listeners.delete(listener);
-    },
-    change(partial: Partial<Settings>) {
-      current = { ...current, ...partial };
-      for (const listener of listeners) listener();
-    },
-  };
-}
-
-type SettingsStore = ReturnType<typeof settingsStore>;
-
-function Providers({ env, store, children }: { env: Surroundings; store: SettingsStore; children?: ReactNode }) {
-  const settings = useSyncExternalStore(store.subscribe, store.get);
-  const value: SettingsContextValue = { settings, defaultSettings, updateSettings: () => {}, resetSettings: () => {} };
-  return (
-    <StrictMode>
-      <SettingsContext.Provider value={value}>
-        <NotificationContext.Provider value={env.notifications}>
-          <TrayContext.Provider value={env.tray}>{children}</TrayContext.Provider>
-        </NotificationContext.Provider>
-      </SettingsContext.Provider>
-    </StrictMode>
-  );
-}
-
-function renderSession(env: Surroundings, overrides: Partial<Settings> = {}, onRender = () => {}) {
+function renderSession(env: SessionSurroundings, overrides: Partial<Settings> = {}, onRender = () => {}) {
   const store = settingsStore({
     ...defaultSettings,
     focusDuration: 60,
@@ -87,9 +24,9 @@ function renderSession(env: Surroundings, overrides: Partial<Settings> = {}, onR
     },
     {
       wrapper: ({ children }) => (
-        <Providers env={env} store={store}>
+        <SessionProviders env={env} store={store}>
           {children}
-        </Providers>
+        </SessionProviders>
       ),
     },
   );
