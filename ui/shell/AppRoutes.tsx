@@ -4,7 +4,8 @@ import { registerNotificationWorker } from '../notifications';
 import { useOnboarding } from '../onboarding';
 import { MainLayout } from './layout/MainLayout';
 import { LoadingScreen } from './LoadingScreen';
-import { SettingsPlaceholder, TimerPlaceholder } from './viewPlaceholders';
+import { TimerView } from '../timer/TimerView';
+import { SettingsPlaceholder } from './viewPlaceholders';
 
 // Shown once in a user's life, and the only view with enter animations so far: it loads on
 // demand, so every later start parses less script before the first paint.
@@ -41,7 +42,7 @@ export function AppRoutes() {
         }
       />
       <Route element={isOnboardingCompleted ? <MainLayout /> : <Navigate to="/onboarding" replace />}>
-        <Route index element={<TimerPlaceholder />} />
+        <Route index element={<TimerView />} />
         <Route path="settings" element={<SettingsPlaceholder />} />
         <Route path="*" element={null} />
       </Route>

@@ -1,16 +1,3 @@
-import { useSettings } from '../settings';
-import { CountdownPanel } from '../timer/CountdownPanel';
-
-/** The timer view until the session view takes its place: a focus countdown of the stored length. */
-export function TimerPlaceholder() {
-  const { settings } = useSettings();
-  return (
-    <div className="flex flex-1 items-center justify-center p-6">
-      <CountdownPanel initialTime={settings.focusDuration} />
-    </div>
-  );
-}
-
 /** The settings view until the settings page takes its place. */
 export function SettingsPlaceholder() {
   return (
