@@ -1,5 +1,5 @@
 import { StrictMode, useSyncExternalStore, type ReactNode } from 'react';
-import { vi } from 'vitest';
+import { afterEach, beforeEach, vi } from 'vitest';
 import type { BreakHandlers, FocusHandler, NotificationContextValue } from '../notifications';
 import { NotificationContext } from '../notifications/NotificationContext';
 import { defaultSettings, type Settings, type SettingsContextValue } from '../settings';
@@ -79,4 +79,19 @@ export function SessionProviders({
       </SettingsContext.Provider>
     </StrictMode>
   );
+}
+
+/**
+ * Runs each test of the calling suite on fake timers, with the session's debug line (written on
+ * every Start and Pause) kept out of the output but recorded for the test.
+ */
+export function runOnFakeTimers(): void {
+  beforeEach(() => {
+    vi.useFakeTimers();
+    vi.spyOn(console, 'debug').mockImplementation(() => {});
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.restoreAllMocks();
+  });
 }

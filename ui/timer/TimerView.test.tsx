@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { defaultSettings, type Settings } from '../settings';
-import { SessionProviders, sessionSurroundings, settingsStore } from '../test/sessionSurroundings';
+import { runOnFakeTimers, SessionProviders, sessionSurroundings, settingsStore } from '../test/sessionSurroundings';
 import { TimerView } from './TimerView';
 
 function renderView(overrides: Partial<Settings>) {
@@ -20,14 +20,7 @@ const button = (name: string) => screen.queryByRole('button', { name });
 const click = (name: string) => act(() => fireEvent.click(screen.getByRole('button', { name })));
 
 describe('TimerView', () => {
-  beforeEach(() => {
-    vi.useFakeTimers();
-    vi.spyOn(console, 'debug').mockImplementation(() => {});
-  });
-  afterEach(() => {
-    vi.useRealTimers();
-    vi.restoreAllMocks();
-  });
+  runOnFakeTimers();
 
   it('starts, offers Cancel while running, keeps counting under the confirmation and cancels to ready', () => {
     renderView({ focusDuration: 60 });

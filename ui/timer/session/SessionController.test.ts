@@ -1,6 +1,7 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { defaultSettings, type BreakType, type Settings } from '../../settings';
 import type { TimerStatus } from '../../tray';
+import { runOnFakeTimers } from '../../test/sessionSurroundings';
 import { breakExercises } from '../breakExercises';
 import { progressColors } from './progressColors';
 import { SessionController } from './SessionController';
@@ -65,14 +66,7 @@ const reach: Record<string, (s: Session) => void> = {
 };
 
 describe('SessionController', () => {
-  beforeEach(() => {
-    vi.useFakeTimers();
-    vi.spyOn(console, 'debug').mockImplementation(() => {});
-  });
-  afterEach(() => {
-    vi.useRealTimers();
-    vi.restoreAllMocks();
-  });
+  runOnFakeTimers();
 
   it('starts ready: paused at the full focus length, nothing to cancel, status published once', () => {
     const s = session();

@@ -1,7 +1,8 @@
 import { act, renderHook } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { defaultSettings, type Settings } from '../../settings';
 import {
+  runOnFakeTimers,
   SessionProviders,
   sessionSurroundings as surroundings,
   settingsStore,
@@ -36,15 +37,8 @@ function renderSession(env: SessionSurroundings, overrides: Partial<Settings> = 
 const seconds = (count: number) => act(() => vi.advanceTimersByTime(count * 1000));
 
 describe('useSessionController', () => {
-  beforeEach(() => {
-    vi.useFakeTimers();
-    vi.spyOn(console, 'debug').mockImplementation(() => {});
-  });
-  afterEach(() => {
-    vi.useRealTimers();
-    vi.restoreAllMocks();
-    Reflect.deleteProperty(document, 'visibilityState');
-  });
+  runOnFakeTimers();
+  afterEach(() => void Reflect.deleteProperty(document, 'visibilityState'));
 
   it('publishes the ready status at creation and one status a second while running', () => {
     const env = surroundings();
