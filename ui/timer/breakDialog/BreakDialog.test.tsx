@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { defaultSettings, SettingsProvider } from '../../settings';
+import { installFakeWindowMedia } from '../../test/fakeWindowMedia';
 import { BreakDialog, type BreakDialogProps } from './index';
 
 function renderDialog(props: Partial<BreakDialogProps> = {}, { autoFocus = true } = {}) {
@@ -87,7 +88,6 @@ describe('BreakDialog', () => {
     // Without any opening delay: only what is due at this very moment runs.
     act(() => vi.advanceTimersByTime(0));
     expect(screen.getByRole('tooltip')).toHaveTextContent('Back already? 😯');
-    vi.unstubAllGlobals();
   });
 
   it.each<[string, Partial<BreakDialogProps>]>([
@@ -150,7 +150,17 @@ describe('BreakDialog', () => {
     expect(screen.getByText('Your back will thank you!')).toBeInTheDocument();
   });
 
-  it('updates the time in its one text node each second', async () => {
+  it.each([
+    ['with motion', false, 2],
+    ['without motion for a user who asks for less', true, 0],
+  ])('updates the time in its one text node each second, %s', async (_, prefersReducedMotion, settles) => {
+    installFakeWindowMedia({ prefersReducedMotion });
+    // Each new value appears larger and settles; the first one comes with the panel's own entrance.
+    const animate = vi.fn();
+    HTMLElement.prototype.animate = animate;
+    onTestFinished(() => {
+      delete (HTMLElement.prototype as Partial<HTMLElement>).animate;
+    });
     const { update } = renderDialog({ isBreakActive: true, timeLeft: 61 });
     await settled();
     const timer = screen.getByRole('timer');
@@ -160,5 +170,7 @@ describe('BreakDialog', () => {
     expect(timer.firstChild).toBe(text);
     expect(timer.childNodes).toHaveLength(1);
     expect(timer).toHaveTextContent(/^0:59$/);
+    expect(animate).toHaveBeenCalledTimes(settles);
+    if (settles) expect(animate.mock.contexts.every((element) => element === timer)).toBe(true);
   });
 });
