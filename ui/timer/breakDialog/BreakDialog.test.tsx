@@ -10,6 +10,7 @@ function renderDialog(props: Partial<BreakDialogProps> = {}, { autoFocus = true 
   const base: BreakDialogProps = { isOpen: true, breakType: 'back', timeLeft: 300, isBreakActive: false, ...calls };
   const element = (next: Partial<BreakDialogProps>) => (
     <SettingsProvider>
+      <button type="button">Behind</button>
       <BreakDialog {...base} {...props} {...next} />
     </SettingsProvider>
   );
@@ -105,6 +106,18 @@ describe('BreakDialog', () => {
 
     fireEvent.click(within(dialog).getByRole('button', { name: 'Close' }));
     expect(calls.onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it('blocks the rest of the window while open and gives it back when closed', async () => {
+    const { update } = renderDialog();
+    await settled();
+    expect(screen.queryByRole('button', { name: 'Behind' })).toBeNull();
+    expect(document.body).toHaveStyle({ pointerEvents: 'none' });
+
+    update({ isOpen: false });
+    await act(async () => vi.runAllTimersAsync());
+    expect(screen.getByRole('button', { name: 'Behind' })).toBeInTheDocument();
+    expect(document.body).not.toHaveStyle({ pointerEvents: 'none' });
   });
 
   it('keeps keys to itself, so window shortcuts do not act behind it', async () => {
