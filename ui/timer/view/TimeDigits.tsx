@@ -1,11 +1,7 @@
 import { useLayoutEffect, useRef } from 'react';
 import { usePrefersReducedMotion } from '../../components/usePrefersReducedMotion';
+import { dropInKeyframes, dropInTiming } from './dropInFrames';
 import { playAnimation } from './playAnimation';
-
-const ENTER: Keyframe[] = [
-  { transform: 'translateY(-20px)', opacity: 0 },
-  { transform: 'none', opacity: 1 },
-];
 
 /**
  * The time text in large digits, one box per character. A character that differs from the one
@@ -24,7 +20,7 @@ export function TimeDigits({ time }: { time: string }) {
     const cells = line.current!.children;
     for (let position = 0; position < time.length; position++) {
       if (time[position] !== before[position]) {
-        playAnimation(cells[position], ENTER, { duration: 200, easing: 'ease-out' });
+        playAnimation(cells[position], dropInKeyframes, dropInTiming);
       }
     }
   }, [time, reducedMotion]);

@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { installFakeWindowMedia } from '../../test/fakeWindowMedia';
 import { recordAnimations } from '../../test/recordAnimations';
 import { TimeDisplay, type TimeDisplayProps } from './TimeDisplay';
+import { dropInKeyframes, dropInTiming, easeOut } from './dropInFrames';
 import { idleMessages } from './StatusLine';
 
 const running: TimeDisplayProps = {
@@ -23,8 +24,8 @@ describe('TimeDisplay digits', () => {
     expect(screen.getByRole('timer')).toHaveTextContent(after);
     expect(screen.getByRole('timer')).toHaveAccessibleName(after);
     for (const { keyframes, options } of animations.played) {
-      expect(keyframes[0]).toEqual({ transform: 'translateY(-20px)', opacity: 0 });
-      expect(options).toEqual({ duration: 200, easing: 'ease-out' });
+      expect(keyframes).toBe(dropInKeyframes);
+      expect(options).toBe(dropInTiming);
     }
     return animations.played.map(({ element }) => cells.indexOf(element));
   }
@@ -53,6 +54,28 @@ describe('TimeDisplay digits', () => {
     rerender(<TimeDisplay {...running} time="24:59" />);
     expect(screen.getByRole('timer')).toHaveTextContent('24:59');
     expect(animations.played).toEqual([]);
+  });
+});
+
+describe('a digit dropping in', () => {
+  const rise = (keyframe: Keyframe) => Number(/translateY\((-?[\d.]+)px\)/.exec(String(keyframe.transform))![1]);
+
+  it('falls from 20 px above and transparent to its place in 0.2 s, fast first and slow at the end', () => {
+    const first = dropInKeyframes[0];
+    const last = dropInKeyframes[dropInKeyframes.length - 1];
+    expect([rise(first), first.opacity, first.offset]).toEqual([-20, 0, 0]);
+    expect([rise(last), last.opacity, last.offset]).toEqual([0, 1, 1]);
+    expect(dropInTiming.duration).toBe(200);
+
+    const shares = dropInKeyframes.map((keyframe) => keyframe.opacity as number);
+    const steps = shares.slice(1).map((share, index) => share - shares[index]);
+    // ease-out: every step covers less ground than the one before, and each frame keeps to its path.
+    steps.slice(1).forEach((step, index) => expect(step).toBeLessThan(steps[index]));
+    dropInKeyframes.forEach((keyframe) =>
+      expect(rise(keyframe)).toBeCloseTo(-20 * (1 - (keyframe.opacity as number)), 6),
+    );
+    // CSS ease-out halfway through the time has gone 68.5 % of the way.
+    expect(easeOut(0.5)).toBeCloseTo(0.685, 3);
   });
 });
 
