@@ -1,0 +1,2 @@
+// The break dialog of the timer view.
+export { BreakDialog, type BreakDialogProps } from './BreakDialog';
