@@ -26,8 +26,8 @@ export function TimeDigits({ time }: { time: string }) {
   }, [time, reducedMotion]);
 
   // Keyed by position: a tick rewrites the data of the text nodes in place, and only a change of
-  // length (10:00 to 9:59) adds or removes a box. The moving boxes are transformed, never laid out
-  // anew, and the ring's box around them keeps each second's work inside it.
+  // length (10:00 to 9:59) adds or removes a box. The boxes move by transform and opacity alone;
+  // the ring's contained box around them keeps each second's work inside it.
   return (
     <div
       ref={line}
