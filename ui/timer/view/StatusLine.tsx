@@ -1,0 +1,39 @@
+import { memo } from 'react';
+
+/** What the status line says while nothing of the phase has elapsed, one at random. */
+export const idleMessages = [
+  "Let's kick things off!",
+  'Start strong 💪',
+  'Your journey starts here!',
+  "Let's make this time count!",
+  'Ready when you are!',
+  'This is your moment!',
+  'No better time than now!',
+  'Start small, win big!',
+] as const;
+
+const pickIdleMessage = () => idleMessages[Math.floor(Math.random() * idleMessages.length)];
+
+export interface StatusLineProps {
+  nextActivity: string;
+  isPaused: boolean;
+  isTimerActive: boolean;
+}
+
+/**
+ * The line under the digits: "Paused", the activity of the running phase, or an idle message
+ * drawn anew each time the line is drawn. Kept apart from the digits so the once-a-second render
+ * passes it by.
+ */
+export const StatusLine = memo(function StatusLine({ nextActivity, isPaused, isTimerActive }: StatusLineProps) {
+  const text = !isTimerActive ? pickIdleMessage() : isPaused ? 'Paused' : nextActivity;
+  return (
+    <p
+      data-part="status"
+      className="mt-4 h-7 text-center text-lg whitespace-nowrap text-gray-500 animate-fade-in duration-500 dark:text-gray-400"
+      style={{ opacity: isPaused ? 0.5 : 1 }}
+    >
+      {text}
+    </p>
+  );
+});
