@@ -20,9 +20,11 @@ describe('with reduced motion', () => {
 
     const changes = await shownTitles(page);
     expect(changes.map(({ text }) => text)).toEqual(['Stillwander', 'Better posture']);
-    // Timers never fire early; the upper bound leaves room for a busy machine.
+    // Timers never fire early, but the recorder notes a text only once the task that wrote it has
+    // finished, and the first title is written in the same task as the app's first render and
+    // effects: the lower bound allows 50 ms for that. The upper bound leaves room for a busy machine.
     const held = changes[1].at - changes[0].at;
-    expect(held).toBeGreaterThanOrEqual(5000 - 5);
+    expect(held).toBeGreaterThanOrEqual(5000 - 50);
     expect(held).toBeLessThan(5000 + 500);
   });
 

@@ -1,8 +1,8 @@
 // The header's animated title in real time: "Stillwander" typed a character per 80 ms, held 5 s,
 // erased a character per 40 ms, then "Better posture" typed. Timers never fire early, but the
-// recorder notes each text a moment after it was written, and on a busy machine that moment can
-// come later for one text than for the next: the lower bounds allow 20 ms for it, the upper bounds
-// leave room for a busy machine.
+// recorder notes each text only once the task that wrote it has finished (the first one shares its
+// task with the app's first render and effects), so one text can be noted later than the next:
+// the lower bounds allow 50 ms for it, the upper bounds leave room for a busy machine.
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './harness/browser';
 import { recordTitles, returningUser, shownTitles, sidebarToggle } from './harness/shell-page';
@@ -42,11 +42,11 @@ describe('the animated title', () => {
     );
 
     const span = (from: number, to: number) => changes[to].at - changes[from].at;
-    expect(span(0, typed)).toBeGreaterThanOrEqual(11 * 80 - 20);
+    expect(span(0, typed)).toBeGreaterThanOrEqual(11 * 80 - 50);
     expect(span(0, typed)).toBeLessThan(11 * 80 + 500);
-    expect(span(typed, typed + 1)).toBeGreaterThanOrEqual(5000 - 20);
+    expect(span(typed, typed + 1)).toBeGreaterThanOrEqual(5000 - 50);
     expect(span(typed, typed + 1)).toBeLessThan(5000 + 500);
-    expect(span(typed + 1, erased)).toBeGreaterThanOrEqual(10 * 40 - 20);
+    expect(span(typed + 1, erased)).toBeGreaterThanOrEqual(10 * 40 - 50);
     expect(span(typed + 1, erased)).toBeLessThan(10 * 40 + 500);
   });
 });

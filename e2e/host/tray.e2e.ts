@@ -38,13 +38,16 @@ describe('the tray', () => {
     app = startApp(home);
     const window = await findWindow(home.env, 'Stillwander');
 
-    // The icon starts with its title "Stillwander"; its first menu is set before the tooltip.
+    // The icon starts with its title "Stillwander"; its first menu is set before the tooltip. The
+    // session's first status (a paused 25-minute focus) may reach the tray after that or, as a
+    // rule, be dropped because the tray was not ready yet.
     const ready = await watcher.waitUntil(
       'the first menu and tooltip',
       (shown) => shown.items > 0 && shown.title !== 'Stillwander',
     );
     expect(visibleLabels(ready)).toEqual(['Start', 'Open', 'Quit']);
-    expect(ready).toMatchObject({ items: 1, title: 'Stillwander - Ready', label: 'Stillwander - Ready' });
+    expect(['Stillwander - Ready', 'Focus - 25:00 left']).toContain(ready.title);
+    expect(ready.label).toBe(ready.title);
 
     await closeWindow(window.id);
     await waitUntilShown(window.id, false);

@@ -1,0 +1,109 @@
+// A working session of the real app, driven as a user would from the tray and the notification's
+// buttons, with a panel and a notification server of the test's own on the private bus and a
+// 3-second focus stored in the settings: Start from the tray, the break announced when the focus
+// runs out, "Take Break" bringing the window forward with the break counting down in the tray,
+// and "Skip Break" back to focus. Once with the window shown, once with it in the tray throughout.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { run, type RunningProcess } from '../shared/processes';
+import { waitFor } from '../shared/wait';
+import { startApp } from './harness/app';
+import { NotificationServer, type NotifyRecord } from './harness/notification-server';
+import { sendCloseRequest } from './harness/paths';
+import { createScratchHome, type ScratchHome } from './harness/scratch-home';
+import { TrayWatcher, visibleLabels, type TraySnapshot } from './harness/tray-watcher';
+import { findWindow, windowInfo } from './harness/x11';
+
+const FOCUS_SECONDS = 3;
+const POSTURE_BREAK = 'Time for a Posture Break! 💪';
+
+describe('a working session from the tray and the notifications', () => {
+  let home: ScratchHome;
+  let app: RunningProcess | undefined;
+  let watcher: TrayWatcher | undefined;
+  let server: NotificationServer | undefined;
+
+  beforeEach(async () => {
+    home = createScratchHome();
+    home.completeOnboarding();
+    mkdirSync(home.storeDir, { recursive: true });
+    // Only back breaks, so every announcement is the posture break.
+    const settings = { focusDuration: FOCUS_SECONDS, breaks: { back: true, wrist: false, eyes: false } };
+    writeFileSync(join(home.storeDir, 'settings.json'), JSON.stringify({ 'preferences.settings': settings }));
+    server = await NotificationServer.start(home.env);
+    watcher = await TrayWatcher.start(home.env);
+  });
+  afterEach(async ({ task }) => {
+    if (task.result?.state === 'fail') console.error(`--- app output ---\n${app?.output()}`);
+    await app?.end();
+    await watcher?.end();
+    await server?.end();
+    app = watcher = server = undefined;
+    home.remove();
+  });
+
+  // The session publishes its first status as it starts, usually before the tray is ready for it
+  // (then the tray keeps its first tooltip, which says the same: a paused focus).
+  const readySession = (shown: TraySnapshot) =>
+    menuIs(['Start', 'Open', 'Quit'])(shown) &&
+    ['Stillwander - Ready', `Focus - 0:0${FOCUS_SECONDS} left`].includes(shown.title ?? '');
+  const trayShows = (what: string, check: (shown: TraySnapshot) => boolean) => watcher!.waitUntil(what, check);
+  const menuIs = (labels: string[]) => (shown: TraySnapshot) =>
+    JSON.stringify(visibleLabels(shown)) === JSON.stringify(labels);
+  const breakAnnouncement = () =>
+    waitFor(
+      'the break notification',
+      async () => server!.received().find((record) => record.notify.summary === POSTURE_BREAK),
+      20_000,
+    );
+  const waitUntilShown = (id: string, shown: boolean) =>
+    waitFor(`the window to be ${shown ? 'shown' : 'hidden'}`, async () =>
+      (await windowInfo(home.env, id)).viewable === shown ? true : undefined,
+    );
+
+  // From the announcement on, the same in both runs: the buttons, Take Break, Skip Break.
+  async function takeTheBreakThenSkipIt(announcement: NotifyRecord, windowId: string): Promise<void> {
+    expect(announcement.notify.actions).toEqual(['take_break_action', 'Take Break', 'snooze_action', 'Snooze 5 min']);
+    await server!.invokeAction(announcement.id, 'take_break_action');
+    await waitUntilShown(windowId, true);
+    const onBreak = await trayShows('the break in the tray', (shown) =>
+      /^Break - (4:59|5:00) left$/.test(shown.title ?? ''),
+    );
+    expect(visibleLabels(onBreak)).toEqual(['Pause', 'Skip Break', 'Open', 'Quit']);
+
+    await watcher!.click('Skip Break');
+    await trayShows(
+      'a running focus',
+      (shown) => menuIs(['Pause', 'Open', 'Quit'])(shown) && /^Focus - 0:0\d left$/.test(shown.title ?? ''),
+    );
+  }
+
+  it('runs focus, announces the break and takes it with the window shown', async () => {
+    app = startApp(home);
+    const window = await findWindow(home.env, 'Stillwander');
+    await trayShows('the ready session', readySession);
+
+    await watcher!.click('Start');
+    await trayShows('the focus running', menuIs(['Pause', 'Open', 'Quit']));
+    await takeTheBreakThenSkipIt(await breakAnnouncement(), window.id);
+  });
+
+  it('ends the focus on time with the window in the tray', async () => {
+    app = startApp(home);
+    const window = await findWindow(home.env, 'Stillwander');
+    await trayShows('the ready session', readySession);
+    await run(sendCloseRequest, [window.id], home.env);
+    await waitUntilShown(window.id, false);
+
+    const started = Date.now();
+    await watcher!.click('Start');
+    const announcement = await breakAnnouncement();
+    const took = (Date.now() - started) / 1000;
+    // On time: not before the focus is over, and within a couple of seconds of it on a busy machine.
+    expect(took).toBeGreaterThanOrEqual(FOCUS_SECONDS - 0.2);
+    expect(took).toBeLessThan(FOCUS_SECONDS + 2.5);
+    expect((await windowInfo(home.env, window.id)).viewable).toBe(false);
+    await takeTheBreakThenSkipIt(announcement, window.id);
+  });
+});
