@@ -24,36 +24,9 @@ const watcherBinary = join(repo, 'build/release/stillwander-fake-status-notifier
 const closeRequest = join(repo, 'build/release/stillwander-send-close-request');
 for (const binary of [appBinary, watcherBinary, closeRequest]) if (!existsSync(binary)) throw new Error(`${binary} is missing`);
 
-// A bridge call from the page's main world, as the UI makes it.
-const CALL = `const call = (cmd, args) => new Promise((resolve) => {
-  const id = Math.floor(Math.random() * 2 ** 31);
-  const onReply = (event) => {
-    const reply = JSON.parse(event.detail);
-    if (reply.id !== id) return;
-    document.removeEventListener('stillwander:reply', onReply);
-    resolve(reply);
-  };
-  document.addEventListener('stillwander:reply', onReply);
-  document.dispatchEvent(new CustomEvent('stillwander:invoke', { detail: JSON.stringify({ id, cmd, args }) }));
-});`;
-// The page's tray is the one resource that takes a tooltip; its id is found by trying.
-const FIND_TRAY = `${CALL}
-  return (async () => {
-    for (let rid = 1; rid < 64; rid++) if ((await call('plugin:tray|set_tooltip', { rid, tooltip: 'Stillwander - Ready' })).ok) return rid;
-    return null;
-  })();`;
-const TICK_TOOLTIP = `${CALL}
-  const [rid] = arguments;
-  let left = 1500;
-  setInterval(() => {
-    left -= 1;
-    call('plugin:tray|set_tooltip', { rid, tooltip: 'Focus - ' + Math.floor(left / 60) + ':' + String(left % 60).padStart(2, '0') + ' left' });
-  }, 1000);`;
-
 const scenarios = [
-  { name: 'in the tray, nothing ticking', countdown: false, tooltip: false },
-  { name: 'in the tray, tooltip every second', countdown: false, tooltip: true },
-  { name: 'in the tray, countdown and tooltip', countdown: true, tooltip: true },
+  { name: 'in the tray, nothing ticking', focus: false },
+  { name: 'in the tray, focus running', focus: true },
 ];
 
 const watcher = spawn(watcherBinary, [], { stdio: ['ignore', 'pipe', 'ignore'] });
@@ -65,6 +38,7 @@ const homes = scenarios.map(() => {
   return home;
 });
 const results = scenarios.map(() => []);
+let appsStarted = 0;
 try {
   await waitFor('the tray watcher', async () => (watcherOutput.startsWith('ready\n') ? true : undefined));
   for (let round = 1; round <= rounds; round++) {
@@ -74,9 +48,11 @@ try {
       const app = await startDrivenApp(home, appBinary);
       try {
         const window = await findWindow(app.title);
-        const tray = await waitFor('the tray icon', async () => (await app.execute(FIND_TRAY)) ?? undefined);
-        if (scenario.countdown) await app.clickStart();
-        if (scenario.tooltip) await app.execute(TICK_TOOLTIP, [tray]);
+        // Each start registers one more item with the watcher.
+        appsStarted += 1;
+        const items = () => watcherOutput.split('\n').filter((line) => line.startsWith('{"item"')).length;
+        await waitFor('the tray icon', async () => (items() >= appsStarted ? true : undefined));
+        if (scenario.focus) await app.clickStart();
         await run(closeRequest, [window]);
         await waitFor('the window to hide', async () => ((await run('xdotool', ['search', '--onlyvisible', '--name', '^Stillwander$']).catch(() => '')) === '' ? true : undefined));
         await sleep(settleMs);
