@@ -29,6 +29,10 @@ export interface PageOptions {
   localStorage?: Record<string, string>;
   /** Runs in the page before any of its own scripts, on every load. */
   initScript?: () => void;
+  /** Installs Playwright's clock before the page loads, so the test moves the page's time. */
+  fakeClock?: boolean;
+  /** Permissions granted to the page's origin, e.g. "notifications". */
+  permissions?: string[];
 }
 
 export interface BrowserHarness {
@@ -92,6 +96,7 @@ export function useBrowser(): BrowserHarness {
         viewport: options.viewport ?? wide,
         colorScheme: options.colorScheme ?? 'light',
         reducedMotion: options.reducedMotion ?? 'no-preference',
+        permissions: options.permissions,
       };
       if (options.localStorage) {
         contextOptions.storageState = {
@@ -111,6 +116,7 @@ export function useBrowser(): BrowserHarness {
       const page = await context.newPage();
       page.on('pageerror', (error) => uncaught.push(error.stack ?? String(error)));
       if (options.initScript) await page.addInitScript(options.initScript);
+      if (options.fakeClock) await page.clock.install();
       await page.goto(`${baseUrl}${path}`);
       return page;
     },
