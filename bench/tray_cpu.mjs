@@ -3,21 +3,11 @@
 import { spawn } from 'node:child_process';
 import { existsSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { parseArgs } from 'node:util';
 import { findWindow, run, startDrivenApp, stopAndWait, waitFor } from './lib/driver.mjs';
-import { completeOnboarding, cpuPerMinute, median, scratchHome, sleep, waitForNoWebProcesses } from './lib/processes.mjs';
+import { completeOnboarding, cpuPerMinute, measuringOptions, median, scratchHome, sleep, waitForNoWebProcesses } from './lib/processes.mjs';
 
 const repo = new URL('..', import.meta.url).pathname;
-const { values: options } = parseArgs({
-  options: {
-    seconds: { type: 'string', default: '60' },
-    settle: { type: 'string', default: '5' },
-    rounds: { type: 'string', default: '1' },
-  },
-});
-const measureMs = Number(options.seconds) * 1000;
-const settleMs = Number(options.settle) * 1000;
-const rounds = Number(options.rounds);
+const { measureMs, settleMs, rounds } = measuringOptions();
 
 const appBinary = join(repo, 'build/release/stillwander');
 const watcherBinary = join(repo, 'build/release/stillwander-fake-status-notifier-watcher');

@@ -3,6 +3,23 @@
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { parseArgs } from 'node:util';
+
+/**
+ * The options every CPU benchmark takes (--seconds, --settle, --rounds), with `extra` ones of its
+ * own: the measuring and settling times in milliseconds, the rounds, and the parsed values.
+ */
+export function measuringOptions(extra = {}) {
+  const { values } = parseArgs({
+    options: {
+      seconds: { type: 'string', default: '60' },
+      settle: { type: 'string', default: '5' },
+      rounds: { type: 'string', default: '1' },
+      ...extra,
+    },
+  });
+  return { measureMs: Number(values.seconds) * 1000, settleMs: Number(values.settle) * 1000, rounds: Number(values.rounds), values };
+}
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
