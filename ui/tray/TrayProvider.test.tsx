@@ -41,7 +41,7 @@ describe('TrayProvider', () => {
   it('in the host sets up one tray and hides the window once per close request, until it is removed', async () => {
     const { host, tray } = installFakeTrayHost();
     const { unmount } = renderHook(useTrayContext, { wrapper: TrayProvider, reactStrictMode: true });
-    await vi.waitFor(() => expect(host.isListening(CLOSE_REQUESTED_EVENT)).toBe(true));
+    await vi.waitFor(() => expect(tray.tooltip).toBe('Stillwander - Ready'));
     expect(tray.created).toHaveLength(1);
 
     tray.requestClose();

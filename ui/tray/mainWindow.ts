@@ -20,12 +20,18 @@ export function showMainWindowAtOnce(): void {
   main.setFocus().catch(report);
 }
 
-/** From now on a request to close the main window hides it instead. Resolves with the way to stop that. */
-export function hideMainWindowOnClose(): Promise<UnlistenFn> {
+/**
+ * From now on a request to close the main window hides it instead, when `hasTray` settles true;
+ * when it settles false the window closes as usual. A request that comes before the tray is
+ * ready waits for it, so closing the window right after start-up still ends in the tray.
+ * Resolves with the way to stop that.
+ */
+export function hideMainWindowOnClose(hasTray: () => Promise<boolean>): Promise<UnlistenFn> {
   const main = getCurrentWindow();
-  return main.onCloseRequested((event) => {
+  return main.onCloseRequested(async (event) => {
+    if (!(await hasTray())) return;
     event.preventDefault();
-    return main.hide();
+    await main.hide();
   });
 }
 

@@ -19,12 +19,16 @@ const FIRST_MENU = ['Start', 'Open', 'Quit'];
 // Stopped while the fake host is still there, so that giving back its close handling reaches it.
 const stops: Array<() => void> = [];
 
-/** A tray controller in a fake host, started; `ready` once its tray is set up and closing hides. */
+/** A tray controller in a fake host, started; `ready` once its tray shows its first menu. */
 function startTray(options: FakeTrayOptions = {}) {
   const { host, tray } = installFakeTrayHost(options);
   const controller = createTrayController();
   stops.push(controller.start());
-  const ready = () => vi.waitFor(() => expect(host.isListening(CLOSE_REQUESTED_EVENT)).toBe(true));
+  const ready = () =>
+    vi.waitFor(() => {
+      expect(host.isListening(CLOSE_REQUESTED_EVENT)).toBe(true);
+      expect(tray.tooltip).toBe(READY);
+    });
   const menusCreated = () => host.callsTo('plugin:menu|new').length;
   return { host, tray, ready, menusCreated, ...controller.members };
 }
@@ -44,38 +48,55 @@ describe('tray set-up', () => {
   it.each([
     ['the default window icon', DEFAULT_ICON],
     ['no icon when the host has none', null],
-  ])('creates the tray with %s, sets the first menu and tooltip, then hides the window on close', async (_, icon) => {
-    const { host, tray, ready } = startTray({ icon });
-    await ready();
-    const channel = expect.stringMatching(/^__CHANNEL__:\d+$/);
-    expect(host.calls.map(({ cmd, args }) => [cmd, args])).toEqual([
-      ['plugin:app|default_window_icon', {}],
-      ['plugin:tray|new', { title: 'Stillwander', icon, menuOnLeftClick: true, handler: channel }],
-      [
-        'plugin:menu|new',
-        {
-          items: [
-            { id: 'start-pause', text: 'Start' },
-            { id: 'open-window', text: 'Open' },
-            { id: 'quit', text: 'Quit' },
-          ],
-          handler: channel,
-        },
-      ],
-      ['plugin:tray|set_menu', { rid: 1, menu: 2 }],
-      ['plugin:tray|set_tooltip', { rid: 1, tooltip: READY }],
-      ['plugin:event|listen', { event: CLOSE_REQUESTED_EVENT }],
-    ]);
-    expect(tray.menuTexts()).toEqual(FIRST_MENU);
+  ])(
+    'listens for close requests, creates the tray with %s, sets the first menu and tooltip, then hides the window on close',
+    async (_, icon) => {
+      const { host, tray, ready } = startTray({ icon });
+      await ready();
+      const channel = expect.stringMatching(/^__CHANNEL__:\d+$/);
+      expect(host.calls.map(({ cmd, args }) => [cmd, args])).toEqual([
+        ['plugin:app|default_window_icon', {}],
+        ['plugin:event|listen', { event: CLOSE_REQUESTED_EVENT }],
+        ['plugin:tray|new', { title: 'Stillwander', icon, menuOnLeftClick: true, handler: channel }],
+        [
+          'plugin:menu|new',
+          {
+            items: [
+              { id: 'start-pause', text: 'Start' },
+              { id: 'open-window', text: 'Open' },
+              { id: 'quit', text: 'Quit' },
+            ],
+            handler: channel,
+          },
+        ],
+        ['plugin:tray|set_menu', { rid: 1, menu: 2 }],
+        ['plugin:tray|set_tooltip', { rid: 1, tooltip: READY }],
+      ]);
+      expect(tray.menuTexts()).toEqual(FIRST_MENU);
 
+      tray.requestClose();
+      await vi.waitFor(() => expect(tray.window.visible).toBe(false));
+      expect(host.callsTo('plugin:window|destroy')).toEqual([]);
+    },
+  );
+
+  it('holds a close request that comes before the tray is ready, then hides the window', async () => {
+    const { host, tray, ready } = startTray();
+    const release = host.holdAnswers('plugin:tray|new');
+    await vi.waitFor(() => expect(host.isListening(CLOSE_REQUESTED_EVENT)).toBe(true));
     tray.requestClose();
+    await vi.waitFor(() => expect(host.callsTo('plugin:tray|new')).toHaveLength(1));
+    expect(tray.window.visible).toBe(true);
+
+    release();
+    await ready();
     await vi.waitFor(() => expect(tray.window.visible).toBe(false));
-    expect(host.callsTo('plugin:window|destroy')).toEqual([]);
+    expect(tray.window.destroyed).toBe(false);
   });
 
-  it('without a tray stops there: no close handling, no menus, statuses and handlers change nothing', async () => {
+  it('without a tray stops there: closing closes, no menus, statuses and handlers change nothing', async () => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const { host, menusCreated, updateNotifier, setTrayHandlers } = startTray({
+    const { host, tray, menusCreated, updateNotifier, setTrayHandlers } = startTray({
       trayFailure: 'This desktop session has no system tray',
     });
     await vi.waitFor(() =>
@@ -86,8 +107,10 @@ describe('tray set-up', () => {
     );
     setTrayHandlers({ onStartPause: vi.fn(), onSkipBreak: vi.fn() });
     await updateNotifier(focus(1500));
+    tray.requestClose();
+    await vi.waitFor(() => expect(tray.window.destroyed).toBe(true));
 
-    expect(host.isListening(CLOSE_REQUESTED_EVENT)).toBe(false);
+    expect(tray.window.visible).toBe(true);
     expect(menusCreated()).toBe(0);
     expect(host.callsTo('plugin:tray|set_tooltip')).toEqual([]);
   });

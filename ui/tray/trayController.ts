@@ -20,7 +20,7 @@ export interface TrayController {
   members: TrayContextValue;
   /**
    * Sets the tray up the first time; while started, closing the main window hides it once the
-   * tray is ready. Returns the function that stops that.
+   * tray is ready (and closes it when there is none). Returns the function that stops that.
    */
   start(): () => void;
 }
@@ -81,16 +81,13 @@ export function createTrayController(): TrayController {
       if (!tray) return () => void (started -= 1);
       let stopped = false;
       let stopHiding: UnlistenFn | undefined;
-      void (trayReady ??= setUpTray(tray)).then(async (ready) => {
-        if (!ready || stopped) return;
-        try {
-          stopHiding = await hideMainWindowOnClose();
-        } catch (error) {
-          console.error('Failed to listen for close requests of the main window:', error);
-          return;
-        }
-        if (stopped) stopHiding();
-      });
+      const ready = (trayReady ??= setUpTray(tray));
+      // Listening starts before the tray is there, so that no close request falls between the
+      // tray showing its menu and the window hiding on close.
+      void hideMainWindowOnClose(() => ready).then(
+        (unlisten) => (stopped ? unlisten() : (stopHiding = unlisten)),
+        (error: unknown) => console.error('Failed to listen for close requests of the main window:', error),
+      );
       return () => {
         started -= 1;
         stopped = true;
