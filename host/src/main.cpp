@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/assets/embedded_files.hpp"
+#include "core/autostart/autostart_commands.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/event_hub.hpp"
 #include "core/bridge/page_scripts.hpp"
@@ -28,9 +29,11 @@
 #include "platform/linux/glib_main_thread.hpp"
 #include "platform/linux/glib_scheduler.hpp"
 #include "platform/linux/large_stack_thread.hpp"
+#include "platform/linux/running_executable.hpp"
 #include "platform/linux/web_engine.hpp"
 #include "platform/linux/window_commands.hpp"
 #include "platform/linux/window_registry.hpp"
+#include "platform/linux/xdg_autostart_entries.hpp"
 
 namespace {
 
@@ -87,6 +90,14 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
                                  context.default_icon, main_thread);
   TrayService trays(tray_host, resources);
   register_tray_commands(dispatcher, trays);
+
+  // 2. Login-start service. It needs the executable's path for the entry it writes; without one
+  // the program does not start, rather than offer a switch that would write a broken entry.
+  const auto executable = running_executable();
+  if (!executable) return fail("error while running the application: " + executable.error());
+  XdgAutostartEntries login_entries(folders.autostart);
+  AutostartService autostart(login_entries, login_launch_entry(*executable));
+  register_autostart_commands(dispatcher, autostart);
 
   // 3. Store service. Its saves are timed on the event loop; at exit (the last window gone, or
   // a termination signal, which takes the same road) every open store is written once more,
