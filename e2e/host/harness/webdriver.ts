@@ -85,6 +85,11 @@ export class WebDriverSession {
     return (await request(this.base, 'GET', `/element/${element}/text`)) as string;
   }
 
+  /** The element's attribute `name` as the page has it now, or null when it has none. */
+  async attribute(element: string, name: string): Promise<string | null> {
+    return (await request(this.base, 'GET', `/element/${element}/attribute/${name}`)) as string | null;
+  }
+
   /** A real click in the middle of the element (after scrolling it into view): a user gesture. */
   async click(element: string): Promise<void> {
     await request(this.base, 'POST', `/element/${element}/click`, {});
