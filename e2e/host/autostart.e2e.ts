@@ -102,6 +102,13 @@ describe('launch at login in the real app', () => {
     const sidebarLink = (name: string) => `//a[normalize-space()='${name}']`;
     const autostartSwitch = () => session.findElement("//button[@id='auto-start' and @role='switch']");
     const switchState = async () => session.attribute(await autostartSwitch(), 'aria-checked');
+    // A real click, with the switch in the middle of the view first: the driver scrolls it only
+    // to the window's bottom edge, where it reports the click as intercepted.
+    const clickSwitch = async () => {
+      const element = await autostartSwitch();
+      await session.scrollToMiddle(element);
+      await session.click(element);
+    };
     const waitForSwitch = (state: 'true' | 'false') =>
       waitFor(`the switch at aria-checked="${state}"`, async () =>
         (await switchState()) === state ? true : undefined,
@@ -126,11 +133,11 @@ describe('launch at login in the real app', () => {
     expect(await session.elementText(label)).toBe('Start on system boot');
     await waitForSwitch('false');
 
-    await session.click(await autostartSwitch());
+    await clickSwitch();
     expect(await waitFor('the entry', async () => entryText())).toBe(enabledEntry(executable));
     await waitForSwitch('true');
 
-    await session.click(await autostartSwitch());
+    await clickSwitch();
     await waitFor('the entry removed', async () => (entryText() === undefined ? true : undefined));
     await waitForSwitch('false');
 

@@ -90,6 +90,13 @@ export class WebDriverSession {
     return (await request(this.base, 'GET', `/element/${element}/attribute/${name}`)) as string | null;
   }
 
+  /** Scrolls the element to the middle of the view (the driver's own scrolling stops at an edge). */
+  async scrollToMiddle(element: string): Promise<void> {
+    await this.executeAsync("arguments[0].scrollIntoView({ block: 'center' }); arguments[1](null);", [
+      { [ELEMENT_KEY]: element },
+    ]);
+  }
+
   /** A real click in the middle of the element (after scrolling it into view): a user gesture. */
   async click(element: string): Promise<void> {
     await request(this.base, 'POST', `/element/${element}/click`, {});
