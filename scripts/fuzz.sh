@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-harnesses=(bridge_message asset_lookup store_file store_name)
+harnesses=(bridge_message asset_lookup store_file store_name desktop_entry)
 name=${1:-all}
 seconds=${2:-3}
 if [[ $name != all ]]; then

@@ -121,7 +121,9 @@ TEST_F(XdgAutostartTest, TheExecValueReadsBackAsThePathAndTheArguments) {
 
     std::string expanded;  // "%%" -> "%"; our value holds no other field code
     for (const char* c = exec.get(); *c; ++c) {
-      if (*c == '%') ASSERT_EQ(*++c, '%') << exec.get();
+      if (*c == '%') {
+        ASSERT_EQ(*++c, '%') << exec.get();
+      }
       expanded += *c;
     }
     int argc = 0;

@@ -1,5 +1,6 @@
 #include "core/autostart/autostart_commands.hpp"
 
+#include <type_traits>
 #include <utility>
 
 namespace stillwander {

@@ -19,9 +19,9 @@ class XdgAutostartEntries final : public LoginEntryStore {
   std::expected<void, std::string> remove(const std::string& name) override;
   std::expected<LoginEntryState, std::string> read(const std::string& name) const override;
 
+ private:
   std::filesystem::path file_of(const std::string& name) const { return folder_ / (name + ".desktop"); }
 
- private:
   std::filesystem::path folder_;
 };
 
