@@ -1,10 +1,11 @@
 /**
  * The drop-in of a digit as a few still frames. The window is drawn without a GPU, where every
  * frame of an animation is a repaint of its own: a smooth 0.2 s drop at the display's rate is a
- * dozen frames each second, which measured about three times the CPU of the tick itself. Five
- * frames along the same ease-out path look the same at a glance and cost some 40 % less.
+ * dozen frames each second. Measured with a focus running and the window shown, five frames
+ * along the same ease-out path cost about 1.6 CPU-seconds a minute more than no drop at all, and
+ * three about 0.9; at 0.2 s three frames still read as a drop.
  */
-const DROP_IN_STEPS = 5;
+const DROP_IN_STEPS = 3;
 const DROP_PX = 20;
 const DROP_IN_MS = 200;
 
@@ -29,7 +30,7 @@ export const dropInKeyframes: Keyframe[] = Array.from({ length: DROP_IN_STEPS + 
   return { offset: step / DROP_IN_STEPS, transform: `translateY(${-DROP_PX * (1 - share)}px)`, opacity: share };
 });
 
-/** Holds each frame for a fifth of the drop, so only those frames are drawn. */
+/** Holds each frame for a third of the drop, so only those frames are drawn. */
 export const dropInTiming: KeyframeAnimationOptions = {
   duration: DROP_IN_MS,
   easing: `steps(${DROP_IN_STEPS}, jump-end)`,
