@@ -4,8 +4,8 @@ import { registerNotificationWorker } from '../notifications';
 import { useOnboarding } from '../onboarding';
 import { MainLayout } from './layout/MainLayout';
 import { LoadingScreen } from './LoadingScreen';
+import { SettingsPage } from '../settingsPage';
 import { TimerView } from '../timer/TimerView';
-import { SettingsPlaceholder } from './viewPlaceholders';
 
 // Shown once in a user's life, and the only view with enter animations so far: it loads on
 // demand, so every later start parses less script before the first paint.
@@ -43,7 +43,7 @@ export function AppRoutes() {
       />
       <Route element={isOnboardingCompleted ? <MainLayout /> : <Navigate to="/onboarding" replace />}>
         <Route index element={<TimerView />} />
-        <Route path="settings" element={<SettingsPlaceholder />} />
+        <Route path="settings" element={<SettingsPage />} />
         <Route path="*" element={null} />
       </Route>
     </Routes>
