@@ -4,7 +4,6 @@ import { registerNotificationWorker } from '../notifications';
 import { useOnboarding } from '../onboarding';
 import { MainLayout } from './layout/MainLayout';
 import { LoadingScreen } from './LoadingScreen';
-import { SettingsPage } from '../settingsPage';
 import { TimerView } from '../timer/TimerView';
 
 // Shown once in a user's life, and the only view with enter animations so far: it loads on
@@ -12,6 +11,8 @@ import { TimerView } from '../timer/TimerView';
 const OnboardingScreen = lazy(() =>
   import('../onboarding/OnboardingScreen').then(({ OnboardingScreen }) => ({ default: OnboardingScreen })),
 );
+// Opened now and then, never at start (the window opens at "/"): its controls load on demand too.
+const SettingsPage = lazy(() => import('../settingsPage').then(({ SettingsPage }) => ({ default: SettingsPage })));
 
 /**
  * Sends a first-time user to the onboarding screen and everyone else to the main layout, once
@@ -43,7 +44,14 @@ export function AppRoutes() {
       />
       <Route element={isOnboardingCompleted ? <MainLayout /> : <Navigate to="/onboarding" replace />}>
         <Route index element={<TimerView />} />
-        <Route path="settings" element={<SettingsPage />} />
+        <Route
+          path="settings"
+          element={
+            <Suspense fallback={null}>
+              <SettingsPage />
+            </Suspense>
+          }
+        />
         <Route path="*" element={null} />
       </Route>
     </Routes>
