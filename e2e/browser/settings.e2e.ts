@@ -4,19 +4,20 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { narrow, saveScreenshot, storedJson, storedText, useBrowser, wide } from './harness/browser';
-import { durationField, isOn, message, settingSwitch, settingsHeading, shownMinutes } from './harness/settings-page';
+import {
+  defaultSettings,
+  durationField,
+  isOn,
+  message,
+  settingSwitch,
+  settingsHeading,
+  shownMinutes,
+} from './harness/settings-page';
 import { isDark, returningUser, themeIcon } from './harness/shell-page';
 
-const defaults = {
-  focusDuration: 1500,
-  breakDuration: 300,
-  snoozeDuration: 300,
-  breaks: { back: true, wrist: true, eyes: true },
-  allowNotifications: true,
-  autoBreak: false,
-  autoFocus: true,
-};
 const storedSettings = (page: Page) => storedJson(page, 'preferences.settings');
+const transitionsEnded = (page: Page) =>
+  page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'));
 
 describe('the settings page', () => {
   const browser = useBrowser();
@@ -24,7 +25,7 @@ describe('the settings page', () => {
   async function openSettings(options: Parameters<typeof browser.open>[1] = {}): Promise<Page> {
     const page = await browser.open('/settings', { localStorage: returningUser, ...options });
     await settingsHeading(page).waitFor();
-    await expect.poll(() => storedSettings(page)).toEqual(defaults);
+    await expect.poll(() => storedSettings(page)).toEqual(defaultSettings);
     return page;
   }
 
@@ -44,7 +45,7 @@ describe('the settings page', () => {
     await settingSwitch(page, 'Enable Notifications').click();
 
     const changed = {
-      ...defaults,
+      ...defaultSettings,
       focusDuration: 2700,
       breakDuration: 300,
       snoozeDuration: 59940,
@@ -66,7 +67,7 @@ describe('the settings page', () => {
     await settingSwitch(page, 'Auto Start Focus').click();
     await page.getByRole('button', { name: 'Deep Work (50/5)' }).click();
     await message(page, 'Applied Deep Work preset').waitFor();
-    const deepWork = { ...defaults, focusDuration: 3000, autoFocus: false };
+    const deepWork = { ...defaultSettings, focusDuration: 3000, autoFocus: false };
     await expect.poll(() => storedSettings(page)).toEqual(deepWork);
     expect(await shownMinutes(page)).toEqual(['50', '5', '5']);
 
@@ -77,7 +78,7 @@ describe('the settings page', () => {
 
     await page.getByRole('button', { name: 'Reset to Defaults' }).click();
     await message(page, 'Settings reset to defaults').waitFor();
-    await expect.poll(() => storedSettings(page)).toEqual(defaults);
+    await expect.poll(() => storedSettings(page)).toEqual(defaultSettings);
     expect(await shownMinutes(page)).toEqual(['25', '5', '5']);
     expect(await isOn(page, 'Auto Start Focus')).toBe(true);
   });
@@ -113,6 +114,8 @@ describe('the settings page', () => {
     await page.getByRole('button', { name: 'Deep Work (50/5)' }).focus();
     const seen: Array<{ name: string; focusDrawn: boolean }> = [];
     for (let step = 0; step < 12; step += 1) {
+      // The ring fades in and out: each look is read once it has settled.
+      await transitionsEnded(page);
       const control = await page.evaluateHandle(() => document.activeElement as HTMLElement);
       const [name, focusedLook] = await control.evaluate((element) => [
         (element.id && document.querySelector(`label[for="${element.id}"]`)?.textContent) || element.textContent,
@@ -120,6 +123,7 @@ describe('the settings page', () => {
       ]);
       // Each step is a real key press: only the keyboard's focus shows the ring.
       await page.keyboard.press('Tab');
+      await transitionsEnded(page);
       const restingLook = await control.evaluate((element) => getComputedStyle(element).boxShadow);
       seen.push({ name: name ?? '', focusDrawn: focusedLook !== restingLook });
     }

@@ -1,6 +1,17 @@
 // Where things are on the settings page, found by their labels and texts as a person finds them.
 import type { Page } from 'playwright-core';
 
+/** The settings record that a first start stores, and that a reset returns to. */
+export const defaultSettings = {
+  focusDuration: 1500,
+  breakDuration: 300,
+  snoozeDuration: 300,
+  breaks: { back: true, wrist: true, eyes: true },
+  allowNotifications: true,
+  autoBreak: false,
+  autoFocus: true,
+};
+
 export const settingsHeading = (page: Page) => page.getByRole('heading', { name: 'Settings', level: 2 });
 
 export const durationLabels = {
