@@ -4,8 +4,8 @@ import { cn } from './cn';
 
 /**
  * An on/off switch (role "switch"); the track takes the primary colour while on. While off, the
- * light theme's track is a mid grey: the field grey it had is barely apart from a white card,
- * and the white thumb on it vanished.
+ * light theme's track is a mid grey, so that the track and its white thumb stand out on a white
+ * card.
  */
 export function Switch({ className, ...props }: ComponentProps<typeof SwitchPrimitive.Root>) {
   return (

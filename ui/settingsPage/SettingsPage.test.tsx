@@ -1,31 +1,15 @@
-import { act, screen, waitFor } from '@testing-library/react';
-import type { UserEvent } from '@testing-library/user-event';
-import { toast } from 'sonner';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { screen, waitFor } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
 import { defaultSettings, type Settings } from '../settings';
-import { renderSettingsPage, SEND_NOTIFICATION } from '../test/renderSettingsPage';
-
-const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
-const toggle = (name: string) => screen.getByRole('switch', { name });
-const button = (name: string) => screen.getByRole('button', { name });
-
-/** The kind of the message showing `text` once it has popped up ("success", "info" …). */
-async function messageKind(text: string) {
-  const message = (await screen.findByText(text)).closest('[data-sonner-toast]');
-  return message?.getAttribute('data-type');
-}
-
-const IS_ENABLED = 'plugin:autostart|is_enabled';
-
-/**
- * Applies a preset and waits for its message: a message the page raised before has popped up by
- * then, so when the preset's is the only one in view, there was no other.
- */
-async function expectNoEarlierMessage(user: UserEvent) {
-  await user.click(button('Deep Work (50/5)'));
-  await screen.findByText('Applied Deep Work preset');
-  expect(screen.getAllByRole('listitem').map((item) => item.textContent)).toEqual(['Applied Deep Work preset']);
-}
+import {
+  button,
+  expectNoEarlierMessage,
+  field,
+  messageKind,
+  renderSettingsPage,
+  SEND_NOTIFICATION,
+  toggle,
+} from '../test/renderSettingsPage';
 
 // Flags and break types that no preset or duration edit may touch.
 const customised: Settings = {
@@ -39,10 +23,6 @@ const customised: Settings = {
 };
 
 describe('SettingsPage', () => {
-  afterEach(() => {
-    act(() => void toast.dismiss());
-  });
-
   it('shows the cards in order, each control named by its label', async () => {
     await renderSettingsPage();
     expect(screen.getByRole('heading', { level: 2 })).toHaveTextContent('Settings');
@@ -254,72 +234,6 @@ describe('SettingsPage', () => {
     });
   });
 
-  describe('"Start on system boot"', () => {
-    it('is off until the host answers, and the host is asked once', async () => {
-      let answer!: (enabled: boolean) => void;
-      const enabled = new Promise<boolean>((resolve) => (answer = resolve));
-      const { host } = await renderSettingsPage({ commands: { [IS_ENABLED]: () => enabled } });
-      expect(toggle('Start on system boot')).toHaveAttribute('aria-checked', 'false');
-
-      answer(true);
-      await waitFor(() => expect(toggle('Start on system boot')).toHaveAttribute('aria-checked', 'true'));
-      expect(host!.callsTo(IS_ENABLED)).toHaveLength(1);
-    });
-
-    it('asks the host to switch it off and on, and moves with a message each time', async () => {
-      const { user, host } = await renderSettingsPage({ commands: { [IS_ENABLED]: () => true } });
-      await waitFor(() => expect(toggle('Start on system boot')).toHaveAttribute('aria-checked', 'true'));
-
-      await user.click(toggle('Start on system boot'));
-      expect(await messageKind('Auto-start disabled')).toBe('info');
-      expect(toggle('Start on system boot')).toHaveAttribute('aria-checked', 'false');
-
-      await user.click(screen.getByText('Start on system boot'));
-      expect(await messageKind('Auto-start enabled')).toBe('success');
-      expect(toggle('Start on system boot')).toHaveAttribute('aria-checked', 'true');
-      expect(host!.calls.map(({ cmd }) => cmd).filter((cmd) => cmd.startsWith('plugin:autostart|'))).toEqual([
-        IS_ENABLED,
-        'plugin:autostart|disable',
-        'plugin:autostart|enable',
-      ]);
-    });
-
-    it.each([
-      { enabled: true, state: 'on', failing: 'disable' },
-      { enabled: false, state: 'off', failing: 'enable' },
-    ])('stays $state without a message when the host cannot $failing it', async ({ enabled, failing }) => {
-      const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
-      const { user } = await renderSettingsPage({
-        commands: {
-          [IS_ENABLED]: () => enabled,
-          [`plugin:autostart|${failing}`]: () => {
-            throw new Error('Permission denied (os error 13)');
-          },
-        },
-      });
-      await waitFor(() => expect(toggle('Start on system boot')).toHaveAttribute('aria-checked', String(enabled)));
-
-      await user.click(toggle('Start on system boot'));
-      await waitFor(() => expect(logged).toHaveBeenCalledWith('Failed to change auto-start:', expect.any(Error)));
-      expect(toggle('Start on system boot')).toHaveAttribute('aria-checked', String(enabled));
-      await expectNoEarlierMessage(user);
-      logged.mockRestore();
-    });
-
-    it('stays off when the question fails, so a press switches it on', async () => {
-      const { user, host } = await renderSettingsPage({
-        commands: {
-          [IS_ENABLED]: () => {
-            throw new Error('Command plugin:autostart|is_enabled not allowed by ACL');
-          },
-        },
-      });
-      await user.click(toggle('Start on system boot'));
-      expect(await messageKind('Auto-start enabled')).toBe('success');
-      expect(host!.callsTo('plugin:autostart|disable')).toEqual([]);
-    });
-  });
-
   it('"Reset to Defaults" returns every setting to its default and keeps the dark theme', async () => {
     const { user, host, storedSettings } = await renderSettingsPage({ stored: customised, theme: 'dark' });
     await waitFor(() => expect(field('Focus Duration (minutes)')).toHaveValue('20'));
@@ -342,23 +256,5 @@ describe('SettingsPage', () => {
     expect(toggle('Dark Mode')).toHaveAttribute('aria-checked', 'true');
     expect(document.documentElement).toHaveClass('dark');
     await waitFor(() => expect(host!.callsTo('plugin:app|set_app_theme').at(-1)).toEqual({ theme: 'dark' }));
-  });
-
-  describe('the version footer', () => {
-    it("shows the host's version", async () => {
-      await renderSettingsPage();
-      await waitFor(() => expect(screen.getByTestId('app-version')).toHaveTextContent(/^Version 0\.2\.0$/));
-    });
-
-    it('in a plain browser ends after "Version ", and the rest of the page works', async () => {
-      const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
-      const { user } = await renderSettingsPage({ inHost: false });
-      await user.click(toggle('Start on system boot'));
-      await waitFor(() => expect(logged).toHaveBeenCalledWith('Failed to change auto-start:', expect.any(Error)));
-      await expectNoEarlierMessage(user);
-      expect(screen.getByTestId('app-version').textContent).toBe('Version ');
-      expect(toggle('Start on system boot')).toHaveAttribute('aria-checked', 'false');
-      logged.mockRestore();
-    });
   });
 });

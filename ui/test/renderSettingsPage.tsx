@@ -1,8 +1,8 @@
-import { render, waitFor, type RenderResult } from '@testing-library/react';
+import { act, render, screen, waitFor, type RenderResult } from '@testing-library/react';
 import userEvent, { type UserEvent } from '@testing-library/user-event';
-import { expect } from 'vitest';
+import { expect, onTestFinished } from 'vitest';
 import { useMemo, type ReactNode } from 'react';
-import { Toaster } from 'sonner';
+import { toast, Toaster } from 'sonner';
 import { NotificationProvider, useNotificationContext, type NotificationRequest } from '../notifications';
 import { NotificationContext } from '../notifications/NotificationContext';
 import { PREFERENCES, SettingsProvider, type Settings } from '../settings';
@@ -88,6 +88,8 @@ export async function renderSettingsPage({
     localStorage.setItem(PREFERENCES.SETTINGS, JSON.stringify(stored));
   }
 
+  // Messages live in one list of the page's script, which outlasts this test's message area.
+  onTestFinished(() => act(() => void toast.dismiss()));
   const sentRequests: NotificationRequest[] = [];
   const rendered = render(
     <ThemeProvider>
@@ -117,4 +119,24 @@ export async function renderSettingsPage({
     storedSettings: () => settingsWrites().at(-1),
     writtenDurations: (field) => settingsWrites().map((record) => record[field]),
   };
+}
+
+export const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
+export const toggle = (name: string) => screen.getByRole('switch', { name });
+export const button = (name: string) => screen.getByRole('button', { name });
+
+/** The kind of the message showing `text` once it has popped up ("success", "info" …). */
+export async function messageKind(text: string) {
+  const message = (await screen.findByText(text)).closest('[data-sonner-toast]');
+  return message?.getAttribute('data-type');
+}
+
+/**
+ * Applies a preset and waits for its message: a message the page raised before has popped up by
+ * then, so when the preset's is the only one in view, there was no other.
+ */
+export async function expectNoEarlierMessage(user: UserEvent) {
+  await user.click(button('Deep Work (50/5)'));
+  await screen.findByText('Applied Deep Work preset');
+  expect(screen.getAllByRole('listitem').map((item) => item.textContent)).toEqual(['Applied Deep Work preset']);
 }
