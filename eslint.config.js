@@ -15,10 +15,10 @@ import { defineConfig } from 'eslint/config';
  */
 const LAYERS = [
   ['bridge', 'components'],
-  ['storage'],
+  ['storage', 'theme'],
   ['settings'],
   ['notifications', 'tray'],
-  ['onboarding', 'timer'],
+  ['onboarding', 'timer', 'settingsPage'],
   ['shell'],
 ];
 

@@ -3,17 +3,9 @@
 // reload keeps; the chosen settings take effect from the next start.
 import { describe, expect, it } from 'vitest';
 import { pathOf, saveScreenshot, storedJson, useBrowser } from './harness/browser';
+import { defaultSettings } from './harness/settings-page';
 import { breakCard, continueButton, onboardingHeading, returningUser, sidebarToggle } from './harness/shell-page';
 
-const defaultSettings = {
-  focusDuration: 1500,
-  breakDuration: 300,
-  snoozeDuration: 300,
-  breaks: { back: true, wrist: true, eyes: true },
-  allowNotifications: true,
-  autoBreak: false,
-  autoFocus: true,
-};
 const eyeStrainOnly = {
   breaks: { back: false, wrist: false, eyes: true },
   focusDuration: 1800,

@@ -20,6 +20,7 @@ export {
   type AppTheme,
   type HostImage,
 } from './app';
+export { checkAutostart, enableAutostart, disableAutostart } from './autostart';
 export { Menu, type MenuChoice, type MenuItem } from './menu';
 export { TrayIcon, type TrayEvent, type TrayIconOptions } from './tray';
 export { exitProcess } from './process';

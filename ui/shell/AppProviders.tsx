@@ -3,7 +3,7 @@ import { NotificationProvider } from '../notifications';
 import { OnboardingProvider } from '../onboarding';
 import { SettingsProvider } from '../settings';
 import { TrayProvider } from '../tray';
-import { ThemeProvider } from './theme';
+import { ThemeProvider } from '../theme';
 
 /**
  * The providers of the running UI, outermost first, each free to use those outside it:

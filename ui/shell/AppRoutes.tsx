@@ -5,13 +5,14 @@ import { useOnboarding } from '../onboarding';
 import { MainLayout } from './layout/MainLayout';
 import { LoadingScreen } from './LoadingScreen';
 import { TimerView } from '../timer/TimerView';
-import { SettingsPlaceholder } from './viewPlaceholders';
 
 // Shown once in a user's life, and the only view with enter animations so far: it loads on
 // demand, so every later start parses less script before the first paint.
 const OnboardingScreen = lazy(() =>
   import('../onboarding/OnboardingScreen').then(({ OnboardingScreen }) => ({ default: OnboardingScreen })),
 );
+// Opened now and then, never at start (the window opens at "/"): its controls load on demand too.
+const SettingsPage = lazy(() => import('../settingsPage').then(({ SettingsPage }) => ({ default: SettingsPage })));
 
 /**
  * Sends a first-time user to the onboarding screen and everyone else to the main layout, once
@@ -43,7 +44,14 @@ export function AppRoutes() {
       />
       <Route element={isOnboardingCompleted ? <MainLayout /> : <Navigate to="/onboarding" replace />}>
         <Route index element={<TimerView />} />
-        <Route path="settings" element={<SettingsPlaceholder />} />
+        <Route
+          path="settings"
+          element={
+            <Suspense fallback={null}>
+              <SettingsPage />
+            </Suspense>
+          }
+        />
         <Route path="*" element={null} />
       </Route>
     </Routes>

@@ -65,6 +65,9 @@ export function renderApp({
     storeHost = installFakeStoreHost(storeFilesOf(preferences));
     // The theme provider tells the host its theme; the page does not use the answer.
     storeHost.host.handle('plugin:app|set_app_theme', () => null);
+    // The settings page asks for the version and whether the program starts at login.
+    storeHost.host.handle('plugin:app|version', () => '0.2.0');
+    storeHost.host.handle('plugin:autostart|is_enabled', () => false);
     // The tray provider sets up its icon and hides the window on close.
     installFakeTrayHost({}, storeHost.host);
   } else {

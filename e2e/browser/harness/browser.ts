@@ -29,7 +29,10 @@ export interface PageOptions {
   localStorage?: Record<string, string>;
   /** Runs in the page before any of its own scripts, on every load. */
   initScript?: () => void;
-  /** Installs Playwright's clock before the page loads, so the test moves the page's time. */
+  /**
+   * Installs Playwright's clock, stopped, before the page loads: the page's time moves only when
+   * the test moves it, however long a busy machine takes between two steps.
+   */
   fakeClock?: boolean;
   /** Permissions granted to the page's origin, e.g. "notifications". */
   permissions?: string[];
@@ -116,7 +119,13 @@ export function useBrowser(): BrowserHarness {
       const page = await context.newPage();
       page.on('pageerror', (error) => uncaught.push(error.stack ?? String(error)));
       if (options.initScript) await page.addInitScript(options.initScript);
-      if (options.fakeClock) await page.clock.install();
+      if (options.fakeClock) {
+        // An installed clock runs on by itself; stopping it needs a moment ahead of the page's
+        // time, and before any page is loaded nothing waits on the jump there.
+        const start = Date.now();
+        await page.clock.install({ time: start });
+        await page.clock.pauseAt(start + 60_000);
+      }
       await page.goto(`${baseUrl}${path}`);
       return page;
     },

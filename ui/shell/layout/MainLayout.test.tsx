@@ -46,7 +46,7 @@ describe('MainLayout', () => {
     const opened = screen.getByRole('dialog', { name: 'Sidebar', description: 'Displays the mobile sidebar.' });
     await user.click(within(opened).getByRole('link', { name: 'Settings' }));
     // Behind the open sheet, which hides the page from assistive technology.
-    expect(screen.getByRole('heading', { name: 'Settings', level: 2, hidden: true })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'Settings', level: 2, hidden: true })).toBeInTheDocument();
     expect(location().pathname).toBe('/settings');
     expect(sheet()).toBeInTheDocument();
 

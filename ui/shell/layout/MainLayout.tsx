@@ -1,6 +1,6 @@
 import { Outlet } from 'react-router';
 import { SidebarInset, SidebarProvider, SidebarTrigger } from '../../components/sidebar';
-import { ThemeToggle } from '../theme';
+import { ThemeToggle } from '../../theme';
 import { AnimatedTitle } from '../title/AnimatedTitle';
 import { AppSidebar } from './AppSidebar';
 

@@ -1,16 +1,16 @@
 import { render, renderHook, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setAppTheme } from '../../bridge';
-import { installFakeHost } from '../../test/fakeHost';
-import { installFakeWindowMedia } from '../../test/fakeWindowMedia';
+import { setAppTheme } from '../bridge';
+import { installFakeHost } from '../test/fakeHost';
+import { installFakeWindowMedia } from '../test/fakeWindowMedia';
 import { ThemeProvider } from './ThemeProvider';
 import { ThemeToggle } from './ThemeToggle';
 import { useTheme } from './useTheme';
 
 // Lets the plain-browser test see that the host is never asked (a call there would only fail quietly).
-vi.mock('../../bridge', async (importOriginal) => {
-  const real = await importOriginal<typeof import('../../bridge')>();
+vi.mock('../bridge', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../bridge')>();
   return { ...real, setAppTheme: vi.fn(real.setAppTheme) };
 });
 

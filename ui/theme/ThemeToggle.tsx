@@ -1,5 +1,5 @@
 import { Moon, Sun } from 'lucide-react';
-import { Button } from '../../components/button';
+import { Button } from '../components/button';
 import { useTheme } from './useTheme';
 
 /** The header's theme switch: a sun offers the light theme, a moon the dark one. */

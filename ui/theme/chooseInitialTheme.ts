@@ -1,4 +1,4 @@
-import type { AppTheme } from '../../bridge';
+import type { AppTheme } from '../bridge';
 
 /** The local-storage item that remembers the user's theme between starts. */
 export const THEME_STORAGE_KEY = 'theme';

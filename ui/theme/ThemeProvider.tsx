@@ -1,5 +1,5 @@
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { isHostPresent, setAppTheme, type AppTheme } from '../../bridge';
+import { isHostPresent, setAppTheme, type AppTheme } from '../bridge';
 import { chooseInitialTheme, systemPrefersDark, THEME_STORAGE_KEY } from './chooseInitialTheme';
 import { ThemeContext, type ThemeContextValue } from './ThemeContext';
 

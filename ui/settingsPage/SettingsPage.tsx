@@ -1,0 +1,36 @@
+import { Settings as Gear } from 'lucide-react';
+import { AutomationCard } from './AutomationCard';
+import { AutoStartCard } from './AutoStartCard';
+import { IntervalsCard } from './IntervalsCard';
+import { NotificationsCard } from './NotificationsCard';
+import { PresetsCard } from './PresetsCard';
+import { ResetCard } from './ResetCard';
+import { ThemeCard } from './ThemeCard';
+import { VersionFooter } from './VersionFooter';
+
+/**
+ * The settings view. It keeps nothing of its own but the start-at-login switch and the version:
+ * every change goes straight to the settings, the theme or the host.
+ */
+export function SettingsPage() {
+  return (
+    <section aria-labelledby="settings-heading" className="mx-auto w-full max-w-2xl p-6">
+      <div className="mb-6 flex items-center gap-2">
+        <Gear aria-hidden className="size-6" />
+        <h2 id="settings-heading" className="text-2xl font-semibold tracking-tight">
+          Settings
+        </h2>
+      </div>
+      <div className="flex flex-col gap-6">
+        <PresetsCard />
+        <IntervalsCard />
+        <AutomationCard />
+        <NotificationsCard />
+        <AutoStartCard />
+        <ThemeCard />
+        <ResetCard />
+      </div>
+      <VersionFooter />
+    </section>
+  );
+}
