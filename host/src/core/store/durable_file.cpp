@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/folders/private_folder.hpp"
+#include "core/store/file_descriptor.hpp"
 
 namespace stillwander {
 
@@ -25,23 +26,6 @@ int error_of(bool succeeded) { return succeeded ? 0 : errno; }
 std::unexpected<std::string> failure(const std::string& what, int error) {
   return std::unexpected(what + ": " + std::error_code(error, std::generic_category()).message());
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // Closes now, reporting the error (on some file systems a delayed write error shows here).
-  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
 
 // The temporary file's name; the file is removed again unless it was renamed into place.
 class TemporaryName {

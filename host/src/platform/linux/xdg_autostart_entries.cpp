@@ -12,6 +12,7 @@
 
 #include "core/autostart/desktop_entry.hpp"
 #include "core/store/durable_file.hpp"
+#include "core/store/file_descriptor.hpp"
 
 namespace stillwander::platform {
 
@@ -29,8 +30,8 @@ std::unexpected<std::string> failure(const std::string& what, int error) {
 // The file's text; nullopt when there is no file.
 std::expected<std::optional<std::string>, std::string> entry_text(const fs::path& path) {
   // Non-blocking, so a FIFO in the entry's place cannot hold up the event loop.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) {
     const int error = errno;
     if (error == ENOENT) return std::nullopt;
     return failure("could not open " + path.string(), error);
@@ -38,14 +39,14 @@ std::expected<std::optional<std::string>, std::string> entry_text(const fs::path
   std::string text;
   int error = 0;
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  if (::fstat(fd.get(), &info) != 0) {
     error = errno;
   } else if (S_ISDIR(info.st_mode)) {
     error = EISDIR;
   } else {
     char buffer[4096];
     for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) error = errno;
       if (got <= 0) break;
@@ -56,7 +57,6 @@ std::expected<std::optional<std::string>, std::string> entry_text(const fs::path
       }
     }
   }
-  ::close(fd);
   if (error != 0) return failure("could not read " + path.string(), error);
   return text;
 }
