@@ -3,9 +3,13 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <expected>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <variant>
+#include <vector>
 
 #include "core/assets/embedded_files.hpp"
 #include "core/autostart/autostart_commands.hpp"
@@ -16,6 +20,7 @@
 #include "core/context.hpp"
 #include "core/bridge/event_commands.hpp"
 #include "core/notifications/notification_commands.hpp"
+#include "core/single_instance/handoff_report.hpp"
 #include "core/resources/resources.hpp"
 #include "core/store/store_commands.hpp"
 #include "core/store/store_service.hpp"
@@ -30,6 +35,7 @@
 #include "platform/linux/glib_scheduler.hpp"
 #include "platform/linux/large_stack_thread.hpp"
 #include "platform/linux/running_executable.hpp"
+#include "platform/linux/single_instance_guard.hpp"
 #include "platform/linux/web_engine.hpp"
 #include "platform/linux/window_commands.hpp"
 #include "platform/linux/window_registry.hpp"
@@ -63,17 +69,30 @@ std::expected<CompiledContext, std::string> build_context_on_context_thread() {
   return std::move(**built);
 }
 
-int run_application(Application& app, int& argc, char**& argv, const CompiledContext& context) {
+// What this start hands to a running instance: the working folder (empty when it cannot be read)
+// and the whole command line, before GTK takes its options out of it.
+std::string this_start_handoff(int argc, char** argv) {
+  std::error_code unreadable;
+  const std::filesystem::path cwd = std::filesystem::current_path(unreadable);
+  const std::vector<std::string> args(argv, argv + argc);
+  return encode_handoff_data(unreadable ? std::string() : cwd.native(), args);
+}
+
+int run_application(Application& app, int& argc, char**& argv, const CompiledContext& context,
+                    const UserFolders& folders, InstanceGuard* guard) {
   if (auto opened = app.open_display(argc, argv); !opened)
     return fail("error while running the application: " + opened.error());
 
   // Services start here, in the order they were composed.
 
   GLibMainThread main_thread;
-  const UserFolders folders = current_user_folders();
   WebEngine engine(context.assets, folders);
   Dispatcher dispatcher(context.permissions);
   EventHub events(main_thread);
+
+  // 1. Single-instance guard, claimed at the very start of the process: the hand-offs of later
+  // starts, queued since then, are taken on the event loop from here on.
+  if (guard) guard->serve([&events](const Handoff& handoff) { report_handoff(handoff, events, stdout); });
   PageScripts scripts;
   add_bridge_scripts(scripts);
   WindowRegistry windows([&app] { app.quit(); });
@@ -143,14 +162,24 @@ int main(int argc, char** argv) {
   // The command line carries nothing for the host ("--flag1" "--flag2" come from the login
   // entry); GTK takes its own options out of it.
 
-  // First of all, so that a termination signal at any moment ends the program the normal way.
+  // The single-instance guard before anything else, so that a second start hands its arguments
+  // over and ends at once, without building anything or opening a window.
+  const UserFolders folders = current_user_folders();
+  auto guard = start_single_instance_guard(own_folder(folders.runtime), config::kIdentifier,
+                                           this_start_handoff(argc, argv));
+  if (!guard) return fail("error while running the application: " + guard.error());
+  if (std::holds_alternative<HandedOver>(*guard)) return 0;
+  if (const auto* unguarded = std::get_if<Unguarded>(&*guard))
+    std::fprintf(stderr, "Stillwander runs without its single-instance guard: %s\n", unguarded->reason.c_str());
+
+  // Next, so that a termination signal at any moment ends the program the normal way.
   Application app;
 
   auto context = build_context_on_context_thread();
   if (!context) return fail(context.error());
 
   try {
-    return run_application(app, argc, argv, *context);
+    return run_application(app, argc, argv, *context, folders, std::get_if<InstanceGuard>(&*guard));
   } catch (const std::exception& error) {
     return fail(std::string("error while running the application: ") + error.what());
   }
