@@ -38,6 +38,11 @@ std::optional<std::uint64_t> decode_answer(std::string_view bytes) {
   return read_little_endian(bytes);
 }
 
+std::optional<Handoff> handoff_in(const HandoffMessage& message) {
+  if (message.mark != kHandoffMark) return std::nullopt;
+  return decode_handoff_data(message.data);
+}
+
 HandoffMessageReader::State HandoffMessageReader::feed(std::string_view piece) {
   if (state_ != State::incomplete) return state_;
   if (header_.size() < kHandoffHeaderSize) {

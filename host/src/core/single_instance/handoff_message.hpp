@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/single_instance/handoff.hpp"
+
 namespace stillwander {
 
 inline constexpr std::size_t kHandoffHeaderSize = 12;
@@ -28,6 +30,10 @@ struct HandoffMessage {
   std::uint64_t mark = 0;
   std::string data;
 };
+
+// The hand-off a message carries, or nullopt for a message with another mark (answered all the
+// same, and otherwise ignored).
+std::optional<Handoff> handoff_in(const HandoffMessage& message);
 
 // Collects one message from pieces as they arrive, never holding more than the cap.
 class HandoffMessageReader {

@@ -74,8 +74,7 @@ bool HandoffServer::read_from(Connection& connection) {
         ::send(connection.socket.get(), encode_answer(kAnswerRefused).data(), kAnswerSize, MSG_NOSIGNAL);
         return true;
       case HandoffMessageReader::State::complete: {
-        const HandoffMessage& message = connection.reader.message();
-        if (message.mark == kHandoffMark) on_handoff_(decode_handoff_data(message.data));
+        if (const auto handoff = handoff_in(connection.reader.message())) on_handoff_(*handoff);
         // The answer says "handled": the sender has been waiting for it and may end now.
         ::send(connection.socket.get(), encode_answer(kAnswerHandled).data(), kAnswerSize, MSG_NOSIGNAL);
         return true;
