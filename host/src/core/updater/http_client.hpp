@@ -1,0 +1,47 @@
+// The updater's view of HTTP: one blocking GET at a time, made on a worker thread and never on
+// the event loop. The platform's client follows redirects, verifies certificates, honours the
+// environment's proxy variables and sends a fixed User-Agent besides the request's headers.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace stillwander {
+
+struct HttpHeader {
+  std::string name;
+  std::string value;
+  bool operator==(const HttpHeader&) const = default;
+};
+using HttpHeaders = std::vector<HttpHeader>;
+
+struct HttpRequest {
+  std::string url;
+  HttpHeaders headers;
+  std::optional<std::chrono::milliseconds> timeout;  // none: no limit
+  std::optional<std::string> proxy;                   // none: the environment's proxy settings
+};
+
+// Takes a response in the order it arrives: its status and headers once (those of the last
+// response when redirects were followed), then its body piece by piece. Either may answer false
+// to stop the transfer; the GET then ends without an error.
+class ResponseReader {
+ public:
+  virtual ~ResponseReader() = default;
+  virtual bool on_head(long status, const HttpHeaders& headers) = 0;
+  virtual bool on_piece(std::span<const std::uint8_t> piece) = 0;
+};
+
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+  // Fails with the client's own message when the transfer fails (no connection, TLS, timeout).
+  virtual std::expected<void, std::string> get(const HttpRequest& request, ResponseReader& reader) = 0;
+};
+
+}  // namespace stillwander
