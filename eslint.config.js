@@ -17,7 +17,7 @@ const LAYERS = [
   ['bridge', 'components'],
   ['storage', 'theme'],
   ['settings'],
-  ['notifications', 'tray'],
+  ['notifications', 'tray', 'updates'],
   ['onboarding', 'timer', 'settingsPage'],
   ['shell'],
 ];

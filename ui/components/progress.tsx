@@ -4,7 +4,8 @@ import { cn } from './cn';
 
 /**
  * A horizontal progress bar for `value` out of 100 (role "progressbar"). With `animated` (the
- * default) the bar glides to a new value; without, it is drawn there at once.
+ * default) the bar glides to a new value, unless the system asks for reduced motion; without, it
+ * is drawn there at once.
  */
 export function Progress({
   className,
@@ -24,7 +25,7 @@ export function Progress({
           window whenever anything else changes in the same frame (the countdown's digits). */}
       <ProgressPrimitive.Indicator
         data-slot="progress-indicator"
-        className={cn('h-full w-full bg-primary', animated && 'transition-[clip-path]')}
+        className={cn('h-full w-full bg-primary', animated && 'transition-[clip-path] motion-reduce:transition-none')}
         style={{ clipPath: `inset(0 ${100 - (value ?? 0)}% 0 0)` }}
       />
     </ProgressPrimitive.Root>

@@ -34,6 +34,7 @@ describe('SettingsPage', () => {
       'Auto Start',
       'Theme',
       'Reset Settings',
+      'Update',
     ]);
     expect(screen.getByText('Automatic transitions between focus and break')).toBeInTheDocument();
     expect(screen.getByText('New themes coming soon...').tagName).toBe('EM');

@@ -6,11 +6,12 @@ import { NotificationsCard } from './NotificationsCard';
 import { PresetsCard } from './PresetsCard';
 import { ResetCard } from './ResetCard';
 import { ThemeCard } from './ThemeCard';
+import { UpdateCard } from './UpdateCard';
 import { VersionFooter } from './VersionFooter';
 
 /**
  * The settings view. It keeps nothing of its own but the start-at-login switch and the version:
- * every change goes straight to the settings, the theme or the host.
+ * every change goes straight to the settings, the theme, the update manager or the host.
  */
 export function SettingsPage() {
   return (
@@ -29,6 +30,7 @@ export function SettingsPage() {
         <AutoStartCard />
         <ThemeCard />
         <ResetCard />
+        <UpdateCard />
       </div>
       <VersionFooter />
     </section>

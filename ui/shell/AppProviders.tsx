@@ -4,21 +4,23 @@ import { OnboardingProvider } from '../onboarding';
 import { SettingsProvider } from '../settings';
 import { TrayProvider } from '../tray';
 import { ThemeProvider } from '../theme';
+import { UpdaterProvider } from '../updates';
 
 /**
  * The providers of the running UI, outermost first, each free to use those outside it:
  * TrayProvider, ThemeProvider, SettingsProvider, UpdaterProvider (checking for updates at start),
- * NotificationProvider, OnboardingProvider. The updater provider takes its place here when it
- * is built.
+ * NotificationProvider, OnboardingProvider.
  */
 export function AppProviders({ children }: { children?: ReactNode }) {
   return (
     <TrayProvider>
       <ThemeProvider>
         <SettingsProvider>
-          <NotificationProvider>
-            <OnboardingProvider>{children}</OnboardingProvider>
-          </NotificationProvider>
+          <UpdaterProvider autoCheckOnMount>
+            <NotificationProvider>
+              <OnboardingProvider>{children}</OnboardingProvider>
+            </NotificationProvider>
+          </UpdaterProvider>
         </SettingsProvider>
       </ThemeProvider>
     </TrayProvider>

@@ -68,6 +68,8 @@ export function renderApp({
     // The settings page asks for the version and whether the program starts at login.
     storeHost.host.handle('plugin:app|version', () => '0.2.0');
     storeHost.host.handle('plugin:autostart|is_enabled', () => false);
+    // The update manager looks for an update at start; there is none.
+    storeHost.host.handle('plugin:updater|check', () => null);
     // The tray provider sets up its icon and hides the window on close.
     installFakeTrayHost({}, storeHost.host);
   } else {

@@ -8,6 +8,7 @@ import { NotificationContext } from '../notifications/NotificationContext';
 import { PREFERENCES, SettingsProvider, type Settings } from '../settings';
 import { SettingsPage } from '../settingsPage';
 import { ThemeProvider } from '../theme';
+import { UpdaterProvider } from '../updates';
 import type { FakeCommand, FakeHost } from './fakeHost';
 import { installFakeNotifications } from './fakeNotifications';
 import { installFakeStoreHost, type StoreFiles } from './fakeStoreHost';
@@ -27,6 +28,11 @@ export interface SettingsPageOptions {
   inHost?: boolean;
   /** Host commands answered differently from the defaults below (a working host at 0.2.0, login start off). */
   commands?: Record<string, FakeCommand>;
+  /**
+   * Whether the update manager looks for an update as it starts, as in the shell. Off by default:
+   * the page itself never checks unasked.
+   */
+  checkForUpdatesAtStart?: boolean;
 }
 
 export interface RenderedSettingsPage extends RenderResult {
@@ -57,8 +63,8 @@ function RecordingNotifications({ sent, children }: { sent: NotificationRequest[
 }
 
 /**
- * The settings page inside the providers it uses (theme, settings, the notification
- * coordinator) and the message area, in StrictMode as in the development build. Resolves once
+ * The settings page inside the providers it uses (theme, settings, the update manager, the
+ * notification coordinator) and the message area, in StrictMode as in the development build. Resolves once
  * the stored settings are on the page.
  */
 export async function renderSettingsPage({
@@ -66,6 +72,7 @@ export async function renderSettingsPage({
   theme,
   inHost = true,
   commands = {},
+  checkForUpdatesAtStart = false,
 }: SettingsPageOptions = {}): Promise<RenderedSettingsPage> {
   installFakeWindowMedia();
   if (theme) localStorage.setItem('theme', theme);
@@ -94,11 +101,13 @@ export async function renderSettingsPage({
   const rendered = render(
     <ThemeProvider>
       <SettingsProvider>
-        <NotificationProvider>
-          <RecordingNotifications sent={sentRequests}>
-            <SettingsPage />
-          </RecordingNotifications>
-        </NotificationProvider>
+        <UpdaterProvider autoCheckOnMount={checkForUpdatesAtStart}>
+          <NotificationProvider>
+            <RecordingNotifications sent={sentRequests}>
+              <SettingsPage />
+            </RecordingNotifications>
+          </NotificationProvider>
+        </UpdaterProvider>
       </SettingsProvider>
       <Toaster />
     </ThemeProvider>,
