@@ -100,6 +100,11 @@ describe('the settings page', () => {
 
   it('without a host, start at login stays off and the footer has no version', async () => {
     const page = await openSettings();
+    // Without a host the check for updates at start fails with a message; once it has gone, only
+    // what the press raises can be in view.
+    const updateMessage = message(page, 'Error checking for updates').first();
+    await updateMessage.waitFor();
+    await updateMessage.waitFor({ state: 'detached', timeout: 20_000 });
     await settingSwitch(page, 'Start on system boot').click();
     // A message raised by the press would be in view before this one.
     await page.getByRole('button', { name: 'Light Mode (25/5)' }).click();

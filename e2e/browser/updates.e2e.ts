@@ -2,7 +2,7 @@
 // message, and the update card says there is nothing new and shows the failure.
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './harness/browser';
-import { message, settingsHeading } from './harness/settings-page';
+import { settingsHeading } from './harness/settings-page';
 import { returningUser } from './harness/shell-page';
 
 describe('updates without a host', () => {
@@ -11,8 +11,10 @@ describe('updates without a host', () => {
   it('the start shows "Error checking for updates"; so does the card, until dismissed', async () => {
     const page = await browser.open('/settings', { localStorage: returningUser });
     await settingsHeading(page).waitFor();
-    const startMessage = page.locator('[data-sonner-toast]').filter({ has: message(page, 'Error checking for updates') });
-    await startMessage.first().waitFor();
+    const startMessage = page.locator('[data-sonner-toast]', {
+      has: page.getByText('Error checking for updates', { exact: true }),
+    });
+    await startMessage.waitFor();
     expect(await startMessage.getAttribute('data-type')).toBe('error');
     expect(await startMessage.locator('[data-description]').textContent()).toBe('Error checking for updates');
 
