@@ -5,8 +5,12 @@ import { button, renderSettingsPage } from '../test/renderSettingsPage';
 import { updateButtonOf } from './updateButton';
 import type { UpdaterContextValue, UpdateStatus } from '../updates';
 
-const card = () => screen.getByRole('heading', { name: 'Update', level: 3 }).closest<HTMLElement>('[data-slot="card"]')!;
-const cardButtons = () => within(card()).getAllByRole('button').map((one) => [one.textContent, !one.hasAttribute('disabled')]);
+const card = () =>
+  screen.getByRole('heading', { name: 'Update', level: 3 }).closest<HTMLElement>('[data-slot="card"]')!;
+const cardButtons = () =>
+  within(card())
+    .getAllByRole('button')
+    .map((one) => [one.textContent, !one.hasAttribute('disabled')]);
 
 /** The kind of the message titled `title` once it has popped up ("success", "loading" …). */
 async function messageKind(title: string) {
@@ -16,7 +20,10 @@ async function messageKind(title: string) {
 
 /** The page in a fake host whose updater answers as given, with the check at start on. */
 async function renderWithUpdater(options: FakeUpdaterOptions = {}) {
-  const page = await renderSettingsPage({ checkForUpdatesAtStart: true, commands: { 'plugin:updater|check': () => null } });
+  const page = await renderSettingsPage({
+    checkForUpdatesAtStart: true,
+    commands: { 'plugin:updater|check': () => null },
+  });
   handleUpdater(page.host!, options);
   return page;
 }
@@ -35,7 +42,9 @@ describe('the update card', { timeout: 30_000 }, () => {
     const alert = await within(card()).findByRole('alert');
     expect(alert).toHaveTextContent(/^Error checking for updates$/);
     expect(within(card()).getByText('You already have the latest version!')).toBeInTheDocument();
-    expect(within(card()).getByRole('heading', { name: 'Update' }).querySelector('svg.lucide-refresh-cw')).not.toBeNull();
+    expect(
+      within(card()).getByRole('heading', { name: 'Update' }).querySelector('svg.lucide-refresh-cw'),
+    ).not.toBeNull();
     expect(cardButtons()).toEqual([
       ['Dismiss', true],
       ['Check for updates', true],

@@ -14,9 +14,7 @@ export function UpdateCard() {
     <SettingsCard
       title="Update"
       icon={RefreshCw}
-      description={
-        updateInfo ? `New version available: ${updateInfo.version}` : 'You already have the latest version!'
-      }
+      description={updateInfo ? `New version available: ${updateInfo.version}` : 'You already have the latest version!'}
     >
       {error && (
         <div className="flex items-center justify-between gap-2">
@@ -28,9 +26,7 @@ export function UpdateCard() {
           </Button>
         </div>
       )}
-      {status === 'downloading' && progress && (
-        <Progress aria-label="Download progress" value={progress.percentage} />
-      )}
+      {status === 'downloading' && progress && <Progress aria-label="Download progress" value={progress.percentage} />}
       <div className="flex gap-2">
         <Button disabled={!main.enabled} onClick={main.onPress}>
           {main.label}

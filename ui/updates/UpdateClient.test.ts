@@ -7,7 +7,10 @@ describe('UpdateClient.checkForUpdates', () => {
   it.each([
     [null, null],
     [pendingUpdate, { version: '0.3.0', date: '2026-12-01T09:30:00Z', body: 'Calmer break dialog' }],
-    [{ ...pendingUpdate, date: null, body: null }, { version: '0.3.0', date: '', body: '' }],
+    [
+      { ...pendingUpdate, date: null, body: null },
+      { version: '0.3.0', date: '', body: '' },
+    ],
   ])('asks the host without arguments and keeps version, date and body of %j', async (answer, info) => {
     const host = installFakeHost({ 'plugin:updater|check': () => answer });
     expect(await new UpdateClient().checkForUpdates()).toEqual(info);

@@ -28,7 +28,7 @@ export class UpdateClient {
       return { version: update.version, date: update.date ?? '', body: update.body ?? '' };
     } catch (error) {
       console.error('❌ Error checking for updates:', error);
-      throw new Error('Error checking for updates');
+      throw new Error('Error checking for updates', { cause: error });
     }
   }
 
@@ -48,7 +48,7 @@ export class UpdateClient {
       await invoke(DOWNLOAD_AND_INSTALL_COMMAND, { rid: update.rid, onEvent });
     } catch (error) {
       console.error('❌ Error updating:', error);
-      throw new Error('Error updating');
+      throw new Error('Error updating', { cause: error });
     }
   }
 
@@ -58,7 +58,7 @@ export class UpdateClient {
       await invoke(RESTART_COMMAND);
     } catch (error) {
       console.error('❌ Error restarting app:', error);
-      throw new Error('Error restarting app');
+      throw new Error('Error restarting app', { cause: error });
     }
   }
 

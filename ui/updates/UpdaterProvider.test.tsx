@@ -1,8 +1,7 @@
 import { act, render, renderHook, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { toast } from 'sonner';
+import { toast, Toaster } from 'sonner';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { Toaster } from '../shell/Toaster';
 import { installFakeHost } from '../test/fakeHost';
 import { handleUpdater } from '../test/fakeUpdaterHost';
 import { installFakeWindowMedia } from '../test/fakeWindowMedia';

@@ -107,7 +107,12 @@ describe('the update manager', () => {
       });
       if (!inHost) host.remove();
       await manager.checkForUpdates(true);
-      expect(manager.getState()).toEqual({ status: 'idle', updateInfo: null, progress: null, error: 'Error checking for updates' });
+      expect(manager.getState()).toEqual({
+        status: 'idle',
+        updateInfo: null,
+        progress: null,
+        error: 'Error checking for updates',
+      });
       expect(messages.log).toEqual(['error "Error checking for updates" / "Error checking for updates"']);
       expect(errorLog).toHaveBeenCalledWith('❌ Error checking for updates:', expect.any(Error));
       const cause = (errorLog.mock.calls[0][1] as Error).message;
@@ -196,15 +201,26 @@ describe('the update manager', () => {
 
     it.each<[string, FakeUpdaterOptions, string]>([
       ['the signature fails after "Finished"', { downloadFailure: 'InvalidSignature' }, 'InvalidSignature'],
-      ['the update is gone at the second check', { checks: [pendingUpdate, null] }, 'You are already using the latest version'],
+      [
+        'the update is gone at the second check',
+        { checks: [pendingUpdate, null] },
+        'You are already using the latest version',
+      ],
     ])('when %s, drops the loading message and goes back to idle', async (_, options, cause) => {
       start(options);
       await manager.checkForUpdates();
       messages.log.length = 0;
       await manager.downloadUpdate();
-      expect(manager.getState()).toMatchObject({ status: 'idle', updateInfo: { version: '0.3.0' }, error: 'Error updating' });
+      expect(manager.getState()).toMatchObject({
+        status: 'idle',
+        updateInfo: { version: '0.3.0' },
+        error: 'Error updating',
+      });
       expect(messages.log[0]).toBe('loading "Downloading update..." / "Preparing download..."');
-      expect(messages.log.slice(-2)).toEqual(['#2 dismissed', 'error "There was an error updating" / "Error updating"']);
+      expect(messages.log.slice(-2)).toEqual([
+        '#2 dismissed',
+        'error "There was an error updating" / "Error updating"',
+      ]);
       expect(errorLog).toHaveBeenCalledWith('❌ Error updating:', expect.objectContaining({ message: cause }));
     });
 
@@ -250,7 +266,10 @@ describe('the update manager', () => {
         `#${messages.find('Restarting app...').id} dismissed`,
         'error "There was an error installing the update" / "Error restarting app - Try manually restarting"',
       ]);
-      expect(errorLog).toHaveBeenCalledWith('❌ Error restarting app:', expect.objectContaining({ message: RESTART_REFUSED }));
+      expect(errorLog).toHaveBeenCalledWith(
+        '❌ Error restarting app:',
+        expect.objectContaining({ message: RESTART_REFUSED }),
+      );
     });
 
     it('"Install e Restart" acts on the state of the moment it is pressed', async () => {
@@ -281,7 +300,9 @@ describe('the update manager', () => {
       void manager.installAndRelaunch();
       expect(status()).toBe(after);
       expect(messages.log).toEqual([
-        after === 'downloading' ? 'loading "Downloading update..." / "Preparing download..."' : 'error "No update available"',
+        after === 'downloading'
+          ? 'loading "Downloading update..." / "Preparing download..."'
+          : 'error "No update available"',
       ]);
       expect(host.callsTo('plugin:process|restart')).toEqual([]);
     });

@@ -74,7 +74,11 @@ export function createUpdateManager({ client, toasts, wait = sleep }: UpdateMana
     const { updateInfo, status } = state;
     if (!updateInfo || status === 'downloading' || status === 'installing') return;
     update({ status: 'downloading', error: null, progress: noProgress });
-    const loading = toasts.show({ kind: 'loading', title: 'Downloading update...', description: 'Preparing download...' });
+    const loading = toasts.show({
+      kind: 'loading',
+      title: 'Downloading update...',
+      description: 'Preparing download...',
+    });
     try {
       await client.downloadAndInstall((progress) => {
         update({ progress });
