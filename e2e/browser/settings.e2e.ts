@@ -13,7 +13,7 @@ import {
   settingsHeading,
   shownMinutes,
 } from './harness/settings-page';
-import { isDark, returningUser, themeIcon } from './harness/shell-page';
+import { isDark, returningUser, startMessageGone, themeIcon } from './harness/shell-page';
 
 const storedSettings = (page: Page) => storedJson(page, 'preferences.settings');
 const transitionsEnded = (page: Page) =>
@@ -100,11 +100,8 @@ describe('the settings page', () => {
 
   it('without a host, start at login stays off and the footer has no version', async () => {
     const page = await openSettings();
-    // Without a host the check for updates at start fails with a message; once it has gone, only
-    // what the press raises can be in view.
-    const updateMessage = message(page, 'Error checking for updates').first();
-    await updateMessage.waitFor();
-    await updateMessage.waitFor({ state: 'detached', timeout: 20_000 });
+    // Once the failed update check's message has gone, only what the press raises can be in view.
+    await startMessageGone(page);
     await settingSwitch(page, 'Start on system boot').click();
     // A message raised by the press would be in view before this one.
     await page.getByRole('button', { name: 'Light Mode (25/5)' }).click();

@@ -10,6 +10,7 @@ import {
   sidebarPlacement,
   sidebarSheet,
   sidebarToggle,
+  startMessageGone,
 } from './harness/shell-page';
 
 describe('the sidebar', () => {
@@ -66,6 +67,8 @@ describe('the sidebar', () => {
   it('on a 1280 px window, Tab passes over the entries of the closed sidebar and the strip, and reaches the entries once it is open', async () => {
     const page = await openMainLayout(wide);
     await expect.poll(() => sidebarPlacement(page)).toBe('closed');
+    // The failed update check's message is a stop of its own while it is in view.
+    await startMessageGone(page);
     const tabStops = async (count: number) => {
       const stops: Array<string | undefined> = [];
       for (let i = 0; i < count; i++) {

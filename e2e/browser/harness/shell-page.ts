@@ -5,6 +5,18 @@ import type { Locator, Page } from 'playwright-core';
 /** Local storage of a user who finished the first-run step in an earlier visit. */
 export const returningUser = { 'preferences.onboarding': '{"completed":true}' } as const;
 
+/**
+ * Waits until the message of the failed update check at start (there is no host to ask) has come
+ * and gone: its 4 s are up, and it no longer takes a place in the stack or in the Tab order.
+ */
+export async function startMessageGone(page: Page): Promise<void> {
+  const startMessage = page.locator('[data-sonner-toast]', {
+    has: page.getByText('Error checking for updates', { exact: true }),
+  });
+  await startMessage.first().waitFor();
+  await startMessage.first().waitFor({ state: 'detached', timeout: 20_000 });
+}
+
 export const onboardingHeading = (page: Page) => page.getByRole('heading', { name: "Let's personalize your breaks" });
 export const breakCard = (page: Page, title: 'Back Pain' | 'Wrist Pain' | 'Eye Strain') =>
   page.getByRole('button', { name: title });
