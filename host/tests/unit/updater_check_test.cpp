@@ -111,7 +111,8 @@ TEST(UpdateCheck, TriesTheEndpointsInOrder) {
       {"a failed transfer is remembered", {0, {}, {}, "Could not resolve host: one.example"}, {404, {}, {}, {}},
        "Could not resolve host: one.example"},
       {"a failed transfer is forgotten", {0, {}, {}, "timed out"}, ok(newer), ""},
-      {"a huge manifest is refused", {200, {}, {large}, {}}, {404, {}, {}, {}}, "the release JSON is larger than 1 MiB"},
+      {"a huge manifest is refused", {200, {}, {large}, {}}, {404, {}, {}, {}},
+       "the release JSON is larger than 1 MiB"},
   };
   for (const Case& c : cases) {
     ScriptedHttpClient http;

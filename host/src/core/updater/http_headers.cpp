@@ -10,7 +10,8 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string_view> header_value(const HttpHeaders& headers, std::string_view name) {
-  const auto found = std::ranges::find_if(headers, [&](const HttpHeader& h) { return equal_ignoring_ascii_case(h.name, name); });
+  const auto found =
+      std::ranges::find_if(headers, [&](const HttpHeader& h) { return equal_ignoring_ascii_case(h.name, name); });
   if (found == headers.end()) return std::nullopt;
   return found->value;
 }

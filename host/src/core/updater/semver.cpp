@@ -78,12 +78,13 @@ std::expected<SemVer, std::string> parse_semver(std::string_view text) {
   std::uint64_t* const fields[] = {&version.major, &version.minor, &version.patch};
   const std::string_view names[] = {"major version", "minor version", "patch version"};
   for (std::size_t i = 0; i < 3; ++i) {
-    const std::size_t dot = i < 2 ? text.find('.') : text.size();
-    if (dot == std::string_view::npos) return std::unexpected("the " + std::string(names[i + 1]) + " is missing");
+    const std::size_t dot = i < 2 ? text.find('.') : std::string_view::npos;
     const auto number = parse_number(text.substr(0, dot), names[i]);
     if (!number) return std::unexpected(number.error());
+    if (i < 2 && dot == std::string_view::npos)
+      return std::unexpected("the " + std::string(names[i + 1]) + " is missing");
     *fields[i] = *number;
-    text = text.substr(std::min(dot + 1, text.size()));
+    text = text.substr(i < 2 ? dot + 1 : text.size());
   }
   return version;
 }
