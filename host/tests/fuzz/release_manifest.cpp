@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!manifest) return 0;
   const auto version = parse_semver(manifest->version.to_string());
   FUZZ_CHECK(version && *version == manifest->version && version->build == manifest->version.build);
-  if (manifest->pub_date) FUZZ_CHECK(normalise_rfc3339(*manifest->pub_date) == manifest->pub_date);
+  if (manifest->pub_date) FUZZ_CHECK(normalise_rfc3339(*manifest->pub_date) == *manifest->pub_date);
   return 0;
 }
