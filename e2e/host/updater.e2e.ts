@@ -5,7 +5,7 @@ import { chmodSync, copyFileSync, mkdtempSync, readdirSync, readFileSync, readli
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { run } from '../shared/processes';
+import { exitWithin, run, startProcess } from '../shared/processes';
 import { endSession } from '../shared/sessions';
 import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
@@ -58,6 +58,22 @@ function expectProgressFor(events: ProgressEvent[], size: number, length: number
   for (const piece of pieces) expect(piece.event).toBe('Progress');
   expect(pieces.reduce((sum, piece) => sum + (piece.data!.chunkLength as number), 0)).toBe(size);
 }
+
+describe('a build whose update endpoint is not https', () => {
+  it('refuses to start, with status 101 and the reason', async () => {
+    const home = createScratchHome();
+    const app = startProcess(updaterTestBinary('insecure'), [], { env: home.env });
+    try {
+      expect(await exitWithin(app, 30_000)).toEqual({ code: 101, signal: null });
+      expect(app.output()).toContain(
+        'error while running the application: The configured updater endpoint must use a secure protocol like `https`.',
+      );
+    } finally {
+      await app.end();
+      home.remove();
+    }
+  });
+});
 
 describe('updates from a release server', () => {
   let server: UpdateServer;
@@ -163,6 +179,14 @@ describe('updates from a release server', () => {
     ],
     ['404 Not Found', () => undefined, { ok: false, error: NOT_FOUND }],
     [
+      'a redirect to a 204',
+      (publish: UpdateServer) => {
+        publish.route(manifestPath, (_q, r) => r.writeHead(302, { Location: '/moved/latest.json' }).end());
+        publish.route('/moved/latest.json', (_q, r) => r.writeHead(204).end());
+      },
+      { ok: true, value: null },
+    ],
+    [
       'the same version',
       (publish: UpdateServer) => publish.serveJson(manifestPath, manifest('0.2.0', {})),
       { ok: true, value: null },
@@ -263,13 +287,41 @@ describe('updates from a release server', () => {
     expect(readFileSync(executable).equals(readFileSync(updaterTestBinary('current')))).toBe(true);
   });
 
-  it('refuses a download_and_install for a rid that no check gave', async () => {
+  it("sends the caller's headers, refuses wrong arguments, and forgets a pending update once closed", async () => {
+    publishNext();
     await start();
+    const found = await invoke(app!.session, 'plugin:updater|check', {
+      headers: { 'X-Channel': 'beta' },
+      timeout: 20_000,
+    });
+    expect(found.ok).toBe(true);
+    expect(server.requests.at(-1)!.headers['x-channel']).toBe('beta');
+
+    const rid = (found as { value: { rid: number } }).value.rid;
+    const unknown = rid + 1000;
+    const wrong: [string, object, string][] = [
+      ['check', { headers: ['X-Channel', 'beta'] }, 'argument `headers` must be an object of header names and texts'],
+      ['check', { headers: { 'X-Channel': 1 } }, 'argument `headers` must be an object of header names and texts'],
+      ['check', { timeout: 'soon' }, 'argument `timeout` must be an integer'],
+      ['check', { proxy: 8080 }, 'argument `proxy` must be a string'],
+      [
+        'download_and_install',
+        { rid: unknown, onEvent: '__CHANNEL__:1' },
+        `argument \`rid\` names no pending update (${unknown})`,
+      ],
+    ];
+    for (const [command, args, problem] of wrong)
+      expect(await invoke(app!.session, `plugin:updater|${command}`, args)).toEqual({
+        ok: false,
+        error: `Command plugin:updater|${command}: ${problem}`,
+      });
+
+    expect(await invoke(app!.session, 'plugin:resources|close', { rid })).toEqual({ ok: true, value: null });
     expect(
-      await invoke(app!.session, 'plugin:updater|download_and_install', { rid: 999, onEvent: '__CHANNEL__:1' }),
+      await invoke(app!.session, 'plugin:updater|download_and_install', { rid, onEvent: '__CHANNEL__:1' }),
     ).toEqual({
       ok: false,
-      error: 'Command plugin:updater|download_and_install: argument `rid` names no pending update (999)',
+      error: `Command plugin:updater|download_and_install: argument \`rid\` names no pending update (${rid})`,
     });
   });
 });

@@ -88,12 +88,15 @@ void UpdaterService::download_and_install(ResourceId rid, Channel on_event, Repl
 
 void register_updater_commands(Dispatcher& dispatcher, UpdaterService& updater) {
   dispatcher.add(PermissionSet::builtin_name("updater", "check"), [&updater](Invocation& call) {
-    updater.check(read_check_options(call.args), std::move(call.reply));
+    // Read first: a wrong argument must reject the call while its Reply is still here.
+    auto options = read_check_options(call.args);
+    updater.check(std::move(options), std::move(call.reply));
   });
   dispatcher.add(PermissionSet::builtin_name("updater", "download_and_install"), [&updater](Invocation& call) {
     const auto rid = call.args.required<ResourceId>("rid");
     if (!updater.has_pending(rid)) call.args.fail("rid", "names no pending update (" + std::to_string(rid) + ")");
-    updater.download_and_install(rid, call.args.channel("onEvent"), std::move(call.reply));
+    auto on_event = call.args.channel("onEvent");
+    updater.download_and_install(rid, std::move(on_event), std::move(call.reply));
   });
 }
 
