@@ -205,6 +205,15 @@ describe('updates from a release server', () => {
     expect(await check()).toEqual(expected);
   });
 
+  it('trusts only the certificates it is told to: the test CA is no system authority', async () => {
+    publishNext();
+    delete home.env.SSL_CERT_FILE;
+    const answer = await check();
+    expect(answer.ok).toBe(false);
+    expect((answer as { error: string }).error).toMatch(/certificate/i);
+    expect(server.requests).toEqual([]);
+  });
+
   it('refuses a file signed by another key after receiving it whole (no length given), and writes nothing', async () => {
     const other = join(work, 'other');
     await run('minisign', ['-G', '-W', '-f', '-p', `${other}.pub`, '-s', `${other}.sec`]);
@@ -295,7 +304,8 @@ describe('updates from a release server', () => {
       timeout: 20_000,
     });
     expect(found.ok).toBe(true);
-    expect(server.requests.at(-1)!.headers['x-channel']).toBe('beta');
+    // The page may make checks of its own; this one is told by its header.
+    expect(server.requests.filter(({ headers }) => headers['x-channel'] === 'beta')).toHaveLength(1);
 
     const rid = (found as { value: { rid: number } }).value.rid;
     const unknown = rid + 1000;
