@@ -1,8 +1,6 @@
 #include "platform/linux/executable_update.hpp"
 
-#include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/store/file_descriptor.hpp"
+#include "core/store/durable_file.hpp"
 
 extern char** environ;
 
@@ -25,49 +23,7 @@ std::string failure(const std::string& what, const fs::path& path, int error) {
   return what + " " + path.native() + ": " + std::strerror(error);
 }
 
-bool write_all(int fd, std::span<const std::uint8_t> contents) {
-  while (!contents.empty()) {
-    const ssize_t written = ::write(fd, contents.data(), contents.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    contents = contents.subspan(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// The temporary file until it has been renamed into place: removed if anything fails before.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!kept_) ::unlink(path_.c_str());
-  }
-  void keep() { kept_ = true; }
-
- private:
-  fs::path path_;
-  bool kept_ = false;
-};
-
 }  // namespace
-
-std::expected<void, std::string> replace_file(const fs::path& target, std::span<const std::uint8_t> contents) {
-  const fs::path folder = target.parent_path();
-  std::string name = (folder / ("." + target.filename().native() + ".update-XXXXXX")).native();
-  FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
-  if (!file) return std::unexpected(failure("cannot create a file in", folder, errno));
-  TemporaryFile temporary(name);
-  if (::fchmod(file.get(), 0755) != 0 || !write_all(file.get(), contents) || ::fsync(file.get()) != 0)
-    return std::unexpected(failure("cannot write", name, errno));
-  if (!file.close()) return std::unexpected(failure("cannot write", name, errno));
-  if (::rename(name.c_str(), target.c_str()) != 0) return std::unexpected(failure("cannot replace", target, errno));
-  temporary.keep();
-  // The rename is durable once the folder is flushed; it has happened either way.
-  if (FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir) ::fsync(dir.get());
-  return {};
-}
 
 ExecutableUpdate::ExecutableUpdate(fs::path executable, std::vector<std::string> arguments,
                                    std::function<void()> before_exit)
@@ -80,7 +36,8 @@ std::expected<void, std::string> ExecutableUpdate::install(std::span<const std::
     return std::unexpected("Stillwander cannot update itself: it is installed in " + folder.native() +
                            ", a folder this user cannot write to (a system-wide install is updated by its "
                            "package manager). Nothing was changed.");
-  return replace_file(executable_, file);
+  // Written whole and flushed before the rename: a crash leaves the old program or the new one.
+  return replace_file_durably(executable_, {reinterpret_cast<const char*>(file.data()), file.size()});
 }
 
 std::string ExecutableUpdate::relaunch() {

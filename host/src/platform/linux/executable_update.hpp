@@ -22,9 +22,10 @@ class ExecutableUpdate final : public UpdateInstaller {
   ExecutableUpdate(std::filesystem::path executable, std::vector<std::string> arguments,
                    std::function<void()> before_exit);
 
-  // Writes `file` (it must be an ELF executable) beside the program under a temporary name and
-  // renames it over the program. Fails, with nothing changed, when the program's folder is not the
-  // user's to write (a system-wide install).
+  // Writes `file` (it must be an ELF executable) beside the program under a temporary name,
+  // flushed, and renames it over the program, which keeps its permission bits (it runs, so they
+  // let it run). Fails, with nothing changed, when the program's folder is not the user's to
+  // write (a system-wide install).
   std::expected<void, std::string> install(std::span<const std::uint8_t> file) override;
   std::string relaunch() override;
 
@@ -33,11 +34,5 @@ class ExecutableUpdate final : public UpdateInstaller {
   std::vector<std::string> arguments_;
   std::function<void()> before_exit_;
 };
-
-// Writes `contents` to `target` through a temporary file in the same folder (mode 0755, flushed)
-// and a rename, then flushes the folder. On failure the target is as it was and no temporary
-// file is left.
-std::expected<void, std::string> replace_file(const std::filesystem::path& target,
-                                              std::span<const std::uint8_t> contents);
 
 }  // namespace stillwander::platform
