@@ -4,14 +4,16 @@
 #   scripts/fuzz.sh                   every harness for 3 seconds (what ./test runs)
 #   scripts/fuzz.sh <name> <seconds>  one harness for longer: scripts/fuzz.sh bridge_message 600
 #   scripts/fuzz.sh all <seconds>     every harness for that long
-# Harnesses: bridge_message, asset_lookup, store_file, store_name, desktop_entry, handoff_message. Inputs that reach new code
+# Harnesses: bridge_message, asset_lookup, store_file, store_name, desktop_entry, handoff_message,
+# release_manifest, minisign_signature. Inputs that reach new code
 # collect in build/fuzz/corpus/<name> and are reused by the next run; an input that crashes a
 # harness or breaks one of its checks is kept in build/fuzz/failures/ and the run fails. Replay
 # it with: build/fuzz/fuzz_<name> build/fuzz/failures/<file>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-harnesses=(bridge_message asset_lookup store_file store_name desktop_entry handoff_message)
+harnesses=(bridge_message asset_lookup store_file store_name desktop_entry handoff_message release_manifest
+           minisign_signature)
 name=${1:-all}
 seconds=${2:-3}
 if [[ $name != all ]]; then

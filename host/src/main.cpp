@@ -26,6 +26,7 @@
 #include "core/store/store_service.hpp"
 #include "core/tray/tray_commands.hpp"
 #include "core/updater/updater_commands.hpp"
+#include "core/updater/updater_settings_check.hpp"
 #include "platform/linux/app_commands.hpp"
 #include "platform/linux/appindicator_tray.hpp"
 #include "platform/linux/application.hpp"

@@ -11,7 +11,9 @@
 #include "core/resources/resources.hpp"
 #include "core/threading/main_thread.hpp"
 #include "core/threading/worker.hpp"
-#include "core/updater/updater_core_declarations.hpp"
+#include "core/updater/update_check.hpp"
+#include "core/updater/update_download.hpp"
+#include "core/updater/updater_identity.hpp"
 
 namespace stillwander {
 

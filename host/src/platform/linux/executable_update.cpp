@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/store/durable_file.hpp"
+#include "core/updater/installer_kind.hpp"
 
 extern char** environ;
 
