@@ -16,6 +16,8 @@ DEBIAN_PACKAGES=(
   nodejs npm chromium
   # host tests: virtual display, private D-Bus, driver, window tools, screenshots, signing
   xvfb xauth x11-utils xdotool imagemagick dbus libglib2.0-bin webkit2gtk-driver minisign
+  # publishing a release (scripts/release.sh): signing is minisign, above; the manifest is jq's
+  jq
   # the emoji of the UI (break types, sidebar footer) in both the web view and Chromium
   fonts-noto-color-emoji
 )

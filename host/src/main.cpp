@@ -25,11 +25,15 @@
 #include "core/store/store_commands.hpp"
 #include "core/store/store_service.hpp"
 #include "core/tray/tray_commands.hpp"
+#include "core/updater/updater_commands.hpp"
+#include "core/updater/updater_settings_check.hpp"
 #include "platform/linux/app_commands.hpp"
 #include "platform/linux/appindicator_tray.hpp"
 #include "platform/linux/application.hpp"
 #include "platform/linux/bridge_scripts.hpp"
+#include "platform/linux/curl_http_client.hpp"
 #include "platform/linux/current_user_folders.hpp"
+#include "platform/linux/executable_update.hpp"
 #include "platform/linux/freedesktop_notifier.hpp"
 #include "platform/linux/glib_main_thread.hpp"
 #include "platform/linux/glib_scheduler.hpp"
@@ -80,6 +84,8 @@ std::string this_start_handoff(int argc, char** argv) {
 
 int run_application(Application& app, int& argc, char**& argv, const CompiledContext& context,
                     const UserFolders& folders, InstanceGuard* guard) {
+  // The arguments a new version is started with, before GTK takes its options out of them.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (auto opened = app.open_display(argc, argv); !opened)
     return fail("error while running the application: " + opened.error());
 
@@ -125,6 +131,22 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   StoreService stores(own_folder(folders.config), scheduler, events, resources);
   register_store_commands(dispatcher, stores);
   app.add_exit_hook([&stores] { stores.save_all(); });
+
+  // 4. Updater service. A build whose update settings are unusable does not start. A new version
+  // replaces the executable in place; before it is started, this instance lets go of what the new
+  // one takes over.
+  if (auto valid = validate_updater_settings(context.updater); !valid)
+    return fail("error while running the application: " + valid.error());
+  CurlHttpClient http("stillwander-updater/" + context.package.version);
+  ExecutableUpdate handoff(*executable, arguments, [&stores, &trays, guard] {
+    stores.save_all();
+    trays.remove_all_trays();
+    if (guard) guard->release();
+  });
+  UpdaterService updater({.http = http, .installer = handoff, .main_thread = main_thread, .resources = resources,
+                          .settings = context.updater,
+                          .identity = {context.package.version, "linux", "x86_64"}});
+  register_updater_commands(dispatcher, updater);
 
   // 5. System notification service: the page's notification permission is the host's answer.
   FreedesktopNotifier notifier([&events](const std::string& key) { deliver_toast_action(events, key); });

@@ -10,8 +10,8 @@ import { appBinary, exitRecorder } from './paths';
 import type { ScratchHome } from './scratch-home';
 import { WebDriverServer, WebDriverSession } from './webdriver';
 
-function requireBuild(): void {
-  if (!existsSync(appBinary)) throw new Error(`${appBinary} is missing: build it with cmake --build build/release`);
+function requireBuild(binary = appBinary): void {
+  if (!existsSync(binary)) throw new Error(`${binary} is missing: build it with cmake --build build/release`);
 }
 
 /** The app as its own session leader; `end()` waits for its web processes too. */
@@ -28,13 +28,14 @@ export class DrivenApp {
     private readonly exitFile: string,
   ) {}
 
-  static async start(home: ScratchHome, args: string[] = []): Promise<DrivenApp> {
-    requireBuild();
+  /** `binary`: another build of the app, or a copy of one elsewhere. */
+  static async start(home: ScratchHome, args: string[] = [], binary = appBinary): Promise<DrivenApp> {
+    requireBuild(binary);
     const pidFile = join(home.root, 'app.pid');
     const exitFile = join(home.root, 'app.exit');
     const driver = await WebDriverServer.start({
       ...home.env,
-      STILLWANDER_E2E_BINARY: appBinary,
+      STILLWANDER_E2E_BINARY: binary,
       STILLWANDER_E2E_PID_FILE: pidFile,
       STILLWANDER_E2E_EXIT_FILE: exitFile,
     });

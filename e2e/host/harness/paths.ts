@@ -14,3 +14,8 @@ export const fakeNotificationServer = fromRepo('build/release/stillwander-fake-n
 export const fakeStatusNotifierWatcher = fromRepo('build/release/stillwander-fake-status-notifier-watcher');
 /** Sends a window the close request a window manager sends (the tests' display has none). */
 export const sendCloseRequest = fromRepo('build/release/stillwander-send-close-request');
+/** Test builds of the app that look for updates on updates.stillwander.test, signed with the test key. */
+export const updaterTestBinary = (build: 'current' | 'next' | 'insecure') =>
+  fromRepo(`build/release/stillwander-updater-test-${build}`);
+/** The minisign key pair those builds trust (unencrypted, for tests only). */
+export const updaterTestKey = fromRepo('e2e/host/fixtures/updater/test-key.sec');

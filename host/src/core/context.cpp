@@ -25,7 +25,7 @@ std::expected<CompiledContext, std::string> build_context(std::span<const Embedd
 
   PackageInfo package{
       .product_name = std::string(config::kProductName),
-      .version = std::string(config::kVersion),
+      .version = std::string(config::version()),
       .author = std::string(config::kAuthor),
       .description = std::string(config::kDescription),
       .package_name = std::string(config::kPackageName),

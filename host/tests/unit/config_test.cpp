@@ -47,7 +47,7 @@ TEST(Base64ForTheseTests, DecodesKnownValues) {
 TEST(Config, ApplicationIdentity) {
   EXPECT_EQ(config::kProductName, "Stillwander");
   EXPECT_EQ(config::kPackageName, "stillwander");
-  EXPECT_EQ(config::kVersion, "0.2.0");
+  EXPECT_EQ(config::version(), "0.2.0");
   EXPECT_EQ(config::kIdentifier, "com.stillwander.app");
   EXPECT_EQ(config::kDescription, "Break Timer App for Productivity, Health & Focus");
   EXPECT_FALSE(config::kAuthor.empty());

@@ -8,7 +8,6 @@ namespace stillwander::config {
 // The host's whole configuration, compiled in; nothing of it is read at run time.
 inline constexpr std::string_view kProductName = "Stillwander";
 inline constexpr std::string_view kPackageName = "stillwander";  // lower-case name: package, company
-inline constexpr std::string_view kVersion = "0.2.0";
 inline constexpr std::string_view kIdentifier = "com.stillwander.app";
 inline constexpr std::string_view kDescription = "Break Timer App for Productivity, Health & Focus";
 inline constexpr std::string_view kAuthor = STILLWANDER_AUTHOR;
@@ -42,6 +41,11 @@ struct UpdaterSettings {
   std::vector<std::string_view> endpoints;
   std::string_view pubkey;  // base64 of a minisign public-key file
 };
-inline UpdaterSettings updater_settings() { return {{STILLWANDER_UPDATER_ENDPOINT}, STILLWANDER_UPDATER_PUBKEY}; }
+
+// The settings one executable is built with, kept in a translation unit of their own
+// (host/src/build_settings.cpp): builds that differ only in them (the updater's test builds)
+// share every other object file.
+std::string_view version();
+UpdaterSettings updater_settings();
 
 }  // namespace stillwander::config

@@ -67,11 +67,15 @@ std::expected<Delivery, std::string> deliver(const fs::path& socket_path, const 
 InstanceGuard::InstanceGuard(FileDescriptor lock, FileDescriptor listening, fs::path socket_path)
     : lock_(std::move(lock)), listening_(std::move(listening)), socket_path_(std::move(socket_path)) {}
 
-InstanceGuard::~InstanceGuard() {
-  if (!listening_) return;  // moved from
+InstanceGuard::~InstanceGuard() { release(); }
+
+void InstanceGuard::release() {
+  if (!listening_) return;  // moved from, or released already
   server_.reset();
   // Removed while the lock is still held, so it is never a newer holder's socket.
   ::unlink(socket_path_.c_str());
+  listening_ = FileDescriptor(-1);
+  lock_ = FileDescriptor(-1);
 }
 
 void InstanceGuard::serve(HandoffServer::OnHandoff on_handoff) {

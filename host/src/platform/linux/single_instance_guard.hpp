@@ -26,6 +26,10 @@ class InstanceGuard {
 
   // From now on, on the event loop: each hand-off goes to `on_handoff`.
   void serve(HandoffServer::OnHandoff on_handoff);
+  // Gives the guard up now rather than at the end (socket removed, then lock freed), so that a
+  // program started next, a new version say, becomes the first instance instead of handing over
+  // to this one.
+  void release();
 
  private:
   FileDescriptor lock_;  // declared first: freed last

@@ -51,7 +51,7 @@ void WebEngine::on_automation_started(WebKitWebContext*, WebKitAutomationSession
     const std::string name(config::kPackageName);
     webkit_application_info_set_name(info.get(), name.c_str());
     unsigned major = 0, minor = 0, micro = 0;
-    const std::string version(config::kVersion);
+    const std::string version(config::version());
     if (std::sscanf(version.c_str(), "%u.%u.%u", &major, &minor, &micro) >= 1)
       webkit_application_info_set_version(info.get(), major, minor, micro);
     webkit_automation_session_set_application_info(session, info.get());

@@ -1,0 +1,11 @@
+// The settings that set one executable apart from another built from the same sources: its
+// version and where it looks for updates. The build passes them in (see CMakeLists.txt).
+#include "core/config/config.hpp"
+
+namespace stillwander::config {
+
+std::string_view version() { return STILLWANDER_VERSION; }
+
+UpdaterSettings updater_settings() { return {{STILLWANDER_UPDATER_ENDPOINT}, STILLWANDER_UPDATER_PUBKEY}; }
+
+}  // namespace stillwander::config

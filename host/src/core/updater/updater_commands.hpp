@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <span>
+#include <string>
+
+#include "core/bridge/dispatcher.hpp"
+#include "core/config/config.hpp"
+#include "core/resources/resources.hpp"
+#include "core/threading/main_thread.hpp"
+#include "core/threading/worker.hpp"
+#include "core/updater/update_check.hpp"
+#include "core/updater/update_download.hpp"
+#include "core/updater/updater_identity.hpp"
+
+namespace stillwander {
+
+// Puts a verified update in place of the running program and hands over to it.
+class UpdateInstaller {
+ public:
+  virtual ~UpdateInstaller() = default;
+  // On the worker thread. Nothing is changed when it fails.
+  virtual std::expected<void, std::string> install(std::span<const std::uint8_t> file) = 0;
+  // On the main thread, once installed: ends this process and starts the installed program.
+  // Returns, with the reason, only when the new program could not be started.
+  virtual std::string relaunch() = 0;
+};
+
+// The updater service: checks and downloads run one at a time on its own worker thread; pending
+// updates (found by a check, by resource id) and every answer live on the main thread.
+class UpdaterService {
+ public:
+  struct Parts {
+    HttpClient& http;             // used on the worker only
+    UpdateInstaller& installer;
+    MainThread& main_thread;
+    Resources& resources;
+    config::UpdaterSettings settings;
+    UpdaterIdentity identity;
+  };
+  // Every reference in `parts` must outlive the service.
+  explicit UpdaterService(Parts parts);
+
+  void check(CheckOptions options, Reply reply);
+  // `rid` must name a pending update (see has_pending).
+  void download_and_install(ResourceId rid, Channel on_event, Reply reply);
+  bool has_pending(ResourceId rid) const { return pending_.contains(rid); }
+
+ private:
+  // Runs `job` on the worker, then `done` with its result on the main thread while the service
+  // still exists.
+  template <typename Result>
+  void off_the_loop(std::function<Result()> job, std::function<void(Result&)> done);
+
+  Parts parts_;
+  std::map<ResourceId, PendingUpdate> pending_;
+  Liveness liveness_;
+  Worker worker_;  // last: joined before anything it may touch goes away
+};
+
+// "plugin:updater|check" {headers?: {name: value}, timeout?: ms, proxy?, target?} -> null, or the
+// update's metadata; "plugin:updater|download_and_install" {rid, onEvent} -> progress events on
+// the channel, then the hand-off ends the process, or the command fails with the reason.
+// `updater` must outlive `dispatcher`.
+void register_updater_commands(Dispatcher& dispatcher, UpdaterService& updater);
+
+}  // namespace stillwander

@@ -1,0 +1,26 @@
+// The updater's HTTP client on Linux: libcurl, one blocking transfer per call, made on the
+// updater's worker thread.
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "core/updater/http_client.hpp"
+
+namespace stillwander::platform {
+
+// Follows redirects (a bounded number), always verifies certificates and host names, and takes
+// the proxy from the environment (http_proxy, HTTPS_PROXY, NO_PROXY...) unless the request names
+// one. Trust is the system store; SSL_CERT_FILE or SSL_CERT_DIR, when set, name the store to use
+// instead, as they do for OpenSSL itself. Every request carries `user_agent`.
+class CurlHttpClient final : public HttpClient {
+ public:
+  explicit CurlHttpClient(std::string user_agent);
+
+  std::expected<void, std::string> get(const HttpRequest& request, ResponseReader& reader) override;
+
+ private:
+  std::string user_agent_;
+};
+
+}  // namespace stillwander::platform

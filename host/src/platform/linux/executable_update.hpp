@@ -1,0 +1,38 @@
+// The Linux hand-off: the program is one self-contained executable, so an update is the new
+// executable itself. It replaces the running one in place, and the program starts it and ends.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/updater/updater_commands.hpp"
+
+namespace stillwander::platform {
+
+class ExecutableUpdate final : public UpdateInstaller {
+ public:
+  // `executable`: the running program's file. `arguments`: what it was started with, without the
+  // program path, for the new one. `before_exit`: releases what the new instance must be able to
+  // take (stores saved, single-instance guard, tray).
+  ExecutableUpdate(std::filesystem::path executable, std::vector<std::string> arguments,
+                   std::function<void()> before_exit);
+
+  // Writes `file` (it must be an ELF executable) beside the program under a temporary name,
+  // flushed, and renames it over the program, which keeps its permission bits (it runs, so they
+  // let it run). Fails, with nothing changed, when the program's folder is not the user's to
+  // write (a system-wide install).
+  std::expected<void, std::string> install(std::span<const std::uint8_t> file) override;
+  std::string relaunch() override;
+
+ private:
+  std::filesystem::path executable_;
+  std::vector<std::string> arguments_;
+  std::function<void()> before_exit_;
+};
+
+}  // namespace stillwander::platform

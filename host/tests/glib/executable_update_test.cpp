@@ -1,0 +1,71 @@
+// Putting an update in place of the program, on the real file system.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "../unit/store_test_support.hpp"
+#include "platform/linux/executable_update.hpp"
+
+namespace stillwander::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::file_text;
+using testing::ScratchFolder;
+using testing::write_text;
+
+std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::ranges::sort(names);
+  return names;
+}
+
+struct InstalledProgram {
+  ScratchFolder folder;
+  fs::path program = folder / "stillwander";
+  ExecutableUpdate update{program, {}, nullptr};
+  InstalledProgram() {
+    write_text(program, "\x7f" "ELF old program");
+    ::chmod(program.c_str(), 0750);
+  }
+};
+
+TEST(ExecutableUpdateTest, AnElfFileTakesThePlaceOfTheProgramWhichStaysRunnableWithNothingLeftBeside) {
+  InstalledProgram installed;
+  ASSERT_TRUE(installed.update.install(bytes("\x7f" "ELF new program")).has_value());
+  EXPECT_EQ(file_text(installed.program), "\x7f" "ELF new program");
+  struct stat status {};
+  ASSERT_EQ(::stat(installed.program.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0750u);
+  EXPECT_EQ(names_in(installed.folder.path()), std::vector<std::string>{"stillwander"});
+}
+
+TEST(ExecutableUpdateTest, AnyOtherFileKindIsRefusedAndChangesNothing) {
+  for (const std::string_view file : {"MZ\x90\x00 a Windows installer", "PK\x03\x04 an archive", "#!/bin/sh\n", ""}) {
+    InstalledProgram installed;
+    const auto result = installed.update.install(bytes(file));
+    ASSERT_FALSE(result.has_value()) << file;
+    EXPECT_EQ(result.error(), "invalid updater binary format");
+    EXPECT_EQ(file_text(installed.program), "\x7f" "ELF old program");
+    EXPECT_EQ(names_in(installed.folder.path()), std::vector<std::string>{"stillwander"});
+  }
+}
+
+TEST(ExecutableUpdateTest, AProgramWhoseFolderIsGoneFailsNamingTheFolder) {
+  ScratchFolder folder;
+  ExecutableUpdate update(folder / "gone" / "stillwander", {}, nullptr);
+  const auto result = update.install(bytes("\x7f" "ELF new program"));
+  ASSERT_FALSE(result.has_value());
+  EXPECT_NE(result.error().find((folder / "gone").native()), std::string::npos) << result.error();
+}
+
+}  // namespace
+}  // namespace stillwander::platform

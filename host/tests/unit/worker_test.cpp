@@ -1,0 +1,61 @@
+#include "core/threading/worker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <stdexcept>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace stillwander {
+namespace {
+
+TEST(WorkerTest, RunsJobsInOrderOnOneThreadThatIsNotTheCaller) {
+  std::vector<int> order;
+  std::vector<std::thread::id> threads;
+  std::promise<void> last;
+  {
+    Worker worker;
+    for (int job = 0; job < 50; ++job)
+      worker.enqueue([&, job] {
+        order.push_back(job);
+        threads.push_back(std::this_thread::get_id());
+        if (job == 49) last.set_value();
+      });
+    last.get_future().wait();
+  }
+  ASSERT_EQ(order.size(), 50u);
+  for (int job = 0; job < 50; ++job) EXPECT_EQ(order[job], job);
+  EXPECT_NE(threads.front(), std::this_thread::get_id());
+  for (const auto& thread : threads) EXPECT_EQ(thread, threads.front());
+}
+
+TEST(WorkerTest, SurvivesAThrowingJobAndWaitsForTheRunningJobWhenGoingAway) {
+  std::promise<void> started;
+  std::promise<void> release;
+  bool finished = false, after_throw_ran = false;
+  std::optional<Worker> worker(std::in_place);
+  std::promise<void> after_throw;
+  worker->enqueue([] { throw std::runtime_error("a job that fails"); });
+  worker->enqueue([&] {
+    after_throw_ran = true;
+    after_throw.set_value();
+  });
+  after_throw.get_future().wait();
+
+  worker->enqueue([&, gate = release.get_future().share()] {
+    started.set_value();
+    gate.wait();
+    finished = true;
+  });
+  started.get_future().wait();
+  std::thread ender([&] { worker.reset(); });  // joins: it waits for the running job
+  release.set_value();
+  ender.join();
+  EXPECT_TRUE(after_throw_ran);
+  EXPECT_TRUE(finished);
+}
+
+}  // namespace
+}  // namespace stillwander
