@@ -5,7 +5,7 @@
 
 namespace stillwander {
 
-struct UpdaterIdentity {  // the Linux build: {config::kVersion, "linux", "x86_64"}
+struct UpdaterIdentity {  // the Linux build: {config::version(), "linux", "x86_64"}
   std::string current_version, target, arch;
   std::string platform_key() const { return target + "-" + arch; }  // e.g. "linux-x86_64"
 };
