@@ -16,7 +16,7 @@ const projectVersion = () =>
 const desktopEntry = 'usr/share/applications/com.stillwander.app.desktop';
 const metainfo = 'usr/share/metainfo/com.stillwander.app.metainfo.xml';
 const icon = (size: string) => `usr/share/icons/hicolor/${size}/apps/com.stillwander.app.png`;
-const pngSizes = ['32x32', '128x128', '256x256'];
+const pngSizes = ['16x16', '24x24', '32x32', '48x48', '64x64', '128x128', '256x256', '512x512'];
 
 // Every file a user's desktop looks for, with the mode dpkg gives it; all of them owned by root.
 const requiredFiles = [
