@@ -1,11 +1,13 @@
 // The Debian package as a user gets it: made by scripts/package.sh, checked with Debian's, the
 // desktop's and AppStream's own validators, unpacked into a scratch root and started from there.
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, realpathSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { exitWithin, run, startProcess } from '../shared/processes';
+import { DrivenApp } from '../host/harness/app';
+import { invoke } from '../host/harness/bridge';
 import { createScratchHome } from '../host/harness/scratch-home';
 import { findWindow, screenshotWhenDrawn } from '../host/harness/x11';
 
@@ -88,22 +90,43 @@ describe('the Debian package', () => {
     await run('appstreamcli', ['validate-tree', '--no-net', '--pedantic', '--strict', root]);
   });
 
-  it('starts from where it was unpacked: shows its window, draws the UI, ends with 0 on SIGTERM', async () => {
+  // As the desktop starts it from its menu entry: the entry's command found on the PATH.
+  it("starts from its menu entry's command: shows its window, draws the UI, ends with 0 on SIGTERM", async () => {
+    const entry = readFileSync(join(root, desktopEntry), 'utf8');
+    const [command, ...args] = entry.match(/^Exec=(.*)$/m)![1].split(' ');
+    expect(entry).toMatch(/^Icon=com\.stillwander\.app$/m);
     // A home of its own, with its own runtime folder: a Stillwander already running elsewhere
     // would otherwise take over the start.
     const home = createScratchHome();
     home.completeOnboarding();
-    const app = startProcess(join(root, 'usr/bin/stillwander'), [], { env: home.env });
+    const env = { ...home.env, PATH: `${join(root, 'usr/bin')}:${home.env.PATH}` };
+    const app = startProcess(command, args, { env });
     try {
-      const window = await findWindow(home.env, 'Stillwander');
+      const window = await findWindow(env, 'Stillwander');
       expect(window).toMatchObject({ width: 800, height: 600, viewable: true });
-      await screenshotWhenDrawn(home.env, 'package-start', window.id);
+      expect(realpathSync(`/proc/${app.pid}/exe`)).toBe(join(realpathSync(root), 'usr/bin/stillwander'));
+      await screenshotWhenDrawn(env, 'package-start', window.id);
       process.kill(app.pid, 'SIGTERM');
       expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
     } catch (error) {
       throw new Error(`${String(error)}\n--- app output ---\n${app.output()}`, { cause: error });
     } finally {
       await app.end();
+      home.remove();
+    }
+  });
+
+  it('writes a login entry that starts the executable where the package put it', async () => {
+    const home = createScratchHome();
+    home.completeOnboarding();
+    const executable = join(realpathSync(root), 'usr/bin/stillwander');
+    const app = await DrivenApp.start(home, [], executable);
+    try {
+      expect(await invoke(app.session, 'plugin:autostart|enable')).toEqual({ ok: true, value: null });
+      const entry = readFileSync(join(home.env.XDG_CONFIG_HOME!, 'autostart/Stillwander.desktop'), 'utf8');
+      expect(entry.split('\n')).toContain(`Exec=${executable} --flag1 --flag2`);
+    } finally {
+      await app.close();
       home.remove();
     }
   });
