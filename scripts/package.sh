@@ -35,7 +35,8 @@ strip --remove-section=.comment --remove-section=.note "$root/usr/bin/stillwande
 gzip -9n "$root/usr/share/man/man1/stillwander.1"
 
 doc=$root/usr/share/doc/stillwander
-install -D -m 0644 packaging/copyright "$doc/copyright"
+mkdir -p "$doc"
+{ cat packaging/copyright; node scripts/npm-copyright.mjs; } >"$doc/copyright"
 gzip -9n >"$doc/changelog.gz" <<CHANGELOG
 stillwander ($version) unstable; urgency=medium
 
