@@ -105,7 +105,9 @@ describe('the Debian package', () => {
       const window = await findWindow(env, 'Stillwander');
       expect(window).toMatchObject({ width: 800, height: 600, viewable: true });
       expect(realpathSync(`/proc/${app.pid}/exe`)).toBe(join(realpathSync(root), 'usr/bin/stillwander'));
-      await screenshotWhenDrawn(env, 'package-start', window.id);
+      // The page's "Loading..." line alone gives about a hundred shades of grey; the timer view
+      // (ring, digits, buttons) several hundred.
+      await screenshotWhenDrawn(env, 'package-start', window.id, 300);
       process.kill(app.pid, 'SIGTERM');
       expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
     } catch (error) {
