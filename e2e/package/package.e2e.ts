@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { exitWithin, run, startProcess } from '../shared/processes';
+import { run, startProcess, terminate, whileRunning } from '../shared/processes';
 import { DrivenApp } from '../host/harness/app';
 import { invoke } from '../host/harness/bridge';
 import { createScratchHome } from '../host/harness/scratch-home';
@@ -101,21 +101,15 @@ describe('the Debian package', () => {
     home.completeOnboarding();
     const env = { ...home.env, PATH: `${join(root, 'usr/bin')}:${home.env.PATH}` };
     const app = startProcess(command, args, { env });
-    try {
+    await whileRunning(app, async () => {
       const window = await findWindow(env, 'Stillwander');
       expect(window).toMatchObject({ width: 800, height: 600, viewable: true });
       expect(realpathSync(`/proc/${app.pid}/exe`)).toBe(join(realpathSync(root), 'usr/bin/stillwander'));
       // The page's "Loading..." line alone gives about a hundred shades of grey; the timer view
       // (ring, digits, buttons) several hundred.
       await screenshotWhenDrawn(env, 'package-start', window.id, 300);
-      process.kill(app.pid, 'SIGTERM');
-      expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
-    } catch (error) {
-      throw new Error(`${String(error)}\n--- app output ---\n${app.output()}`, { cause: error });
-    } finally {
-      await app.end();
-      home.remove();
-    }
+      expect(await terminate(app)).toEqual({ code: 0, signal: null });
+    }).finally(() => home.remove());
   });
 
   it('writes a login entry that starts the executable where the package put it', async () => {
