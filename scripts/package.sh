@@ -6,8 +6,8 @@
 # The package is put together with dpkg-deb rather than CPack's DEB generator: what goes where is
 # CMake's install rules either way (so `cmake --install` serves other systems too), and the rest
 # is small and Debian's own business: the control file, dependencies from dpkg-shlibdeps on the
-# very executable shipped, the changelog and the md5sums, written here where each can be seen and
-# kept the way lintian wants them, without CPack variables that translate into them.
+# very executable shipped, the changelog and the md5sums, each a few plain lines here rather than
+# CPack settings that turn into them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 umask 022
@@ -23,7 +23,8 @@ maintainer="$(cache_value STILLWANDER_AUTHOR) <$(cache_value STILLWANDER_CONTACT
 homepage=$(cache_value STILLWANDER_HOMEPAGE)
 arch=$(dpkg --print-architecture)
 # Every file is dated by the release, so one version always packs into the same bytes.
-export SOURCE_DATE_EPOCH=$(date -u -d "$release_date" +%s)
+SOURCE_DATE_EPOCH=$(date -u -d "$release_date" +%s)
+export SOURCE_DATE_EPOCH
 
 out=build/package
 root=$out/root
