@@ -296,6 +296,25 @@ describe('updates from a release server', () => {
     expect(readFileSync(executable).equals(readFileSync(updaterTestBinary('current')))).toBe(true);
   });
 
+  it('ends at once on a termination signal while a download waits for a server that stopped sending', async () => {
+    const file = readFileSync(signedNext.file);
+    server.route('/files/stalled', (_request, response) => {
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': file.length });
+      response.write(file.subarray(0, 64 * 1024)); // and never the rest
+    });
+    publishNext({ [PLATFORM]: { url: server.url('/files/stalled'), signature: signedNext.signature } });
+    const found = await check();
+    expect(found.ok).toBe(true);
+
+    await downloadAndInstall((found as { value: { rid: number } }).value.rid);
+    await waitFor('the first piece of the download', async () =>
+      (await downloadState()).progress.some(({ event }) => event === 'Progress') ? true : undefined,
+    );
+    process.kill(app!.pid(), 'SIGTERM');
+    expect(await app!.exitStatus(10_000)).toBe(0);
+    expect(readdirSync(folder)).toEqual(['stillwander']);
+  });
+
   it("sends the caller's headers, refuses wrong arguments, and forgets a pending update once closed", async () => {
     publishNext();
     await start();

@@ -39,6 +39,7 @@ class ScriptedHttpClient final : public HttpClient {
     }
     return {};
   }
+  void cancel() override {}
 };
 
 inline std::string fixture(const std::string& name) {

@@ -42,6 +42,9 @@ class HttpClient {
   virtual ~HttpClient() = default;
   // Fails with the client's own message when the transfer fails (no connection, TLS, timeout).
   virtual std::expected<void, std::string> get(const HttpRequest& request, ResponseReader& reader) = 0;
+  // Callable from any thread: the transfer under way fails soon after, and every later one at
+  // once. For the end of the program, which must not wait for a server that stopped sending.
+  virtual void cancel() = 0;
 };
 
 }  // namespace stillwander

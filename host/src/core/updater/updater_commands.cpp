@@ -38,6 +38,8 @@ UpdaterService::UpdaterService(Parts parts) : parts_(std::move(parts)) {
   parts_.resources.add_closer([this](ResourceId id) { return pending_.erase(id) > 0; });
 }
 
+UpdaterService::~UpdaterService() { parts_.http.cancel(); }
+
 template <typename Result>
 void UpdaterService::off_the_loop(std::function<Result()> job, std::function<void(Result&)> done) {
   // Made here, on the main thread, so the liveness check is never wrapped after the end.

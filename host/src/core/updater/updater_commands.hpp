@@ -42,6 +42,10 @@ class UpdaterService {
   };
   // Every reference in `parts` must outlive the service.
   explicit UpdaterService(Parts parts);
+  // Cancels the transfer under way, so that the end of the program never waits for a server.
+  ~UpdaterService();
+  UpdaterService(const UpdaterService&) = delete;
+  UpdaterService& operator=(const UpdaterService&) = delete;
 
   void check(CheckOptions options, Reply reply);
   // `rid` must name a pending update (see has_pending).

@@ -15,6 +15,7 @@ namespace stillwander::platform {
 namespace {
 
 constexpr long kMaxRedirects = 10;
+constexpr std::string_view kCancelledText = "the transfer was cancelled: the program is ending";
 
 struct CurlEasyRelease {
   void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
@@ -91,6 +92,12 @@ extern "C" size_t on_body_piece(char* data, size_t size, size_t count, void* use
   return piece.size();
 }
 
+// libcurl asks this often while data flows and about once a second while it waits, so a cancel
+// ends a stalled transfer within a second.
+extern "C" int on_transfer_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 std::expected<CurlListPtr, std::string> header_list(const HttpHeaders& headers) {
   CurlListPtr list;
   for (const auto& header : headers) {
@@ -114,7 +121,10 @@ void use_trust_store_from_environment(CURL* handle) {
 
 CurlHttpClient::CurlHttpClient(std::string user_agent) : user_agent_(std::move(user_agent)) {}
 
+void CurlHttpClient::cancel() { cancelled_ = true; }
+
 std::expected<void, std::string> CurlHttpClient::get(const HttpRequest& request, ResponseReader& reader) {
+  if (cancelled_) return std::unexpected(std::string(kCancelledText));
   if (auto ready = init_curl_once(); !ready) return ready;
   const CurlEasyPtr handle(curl_easy_init());
   if (!handle) return std::unexpected(std::string("could not start an HTTP transfer"));
@@ -143,9 +153,13 @@ std::expected<void, std::string> CurlHttpClient::get(const HttpRequest& request,
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body_piece);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_transfer_progress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancelled_);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 
   const CURLcode result = curl_easy_perform(h);
   if (transfer.stopped) return {};
+  if (result == CURLE_ABORTED_BY_CALLBACK) return std::unexpected(std::string(kCancelledText));
   if (result != CURLE_OK)
     return std::unexpected(*error_text ? std::string(error_text) : std::string(curl_easy_strerror(result)));
   // A response without a body (204, an empty file) still has its head.

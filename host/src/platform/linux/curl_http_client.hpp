@@ -2,6 +2,7 @@
 // updater's worker thread.
 #pragma once
 
+#include <atomic>
 #include <expected>
 #include <string>
 
@@ -18,9 +19,11 @@ class CurlHttpClient final : public HttpClient {
   explicit CurlHttpClient(std::string user_agent);
 
   std::expected<void, std::string> get(const HttpRequest& request, ResponseReader& reader) override;
+  void cancel() override;
 
  private:
   std::string user_agent_;
+  std::atomic<bool> cancelled_ = false;
 };
 
 }  // namespace stillwander::platform
