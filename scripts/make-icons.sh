@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders icons/icon.svg into every icon file of the program: the host's window icon and package
-# icons (icons/), and the page's icons (assets/public/). The results are committed, so a build
-# never runs this; run it again after changing the drawing.
+# Renders icons/icon.svg into every icon file of the program: the host's window icon and the
+# package's icons (icons/), and the page's icons (assets/public/). The results are committed, so a
+# build never runs this; run it again after changing the drawing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,9 +19,8 @@ chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir
 png() { convert "$work/1024.png" -filter Lanczos -resize "$1x$1" -strip -define png:exclude-chunks=date,time "PNG32:$2"; }
 for size in 16 24 32 48 64 128 256 512; do png "$size" "$work/$size.png"; done
 
-cp "$work/32.png" icons/32x32.png
-cp "$work/128.png" icons/128x128.png
-cp "$work/256.png" icons/256x256.png
+# Every size of the desktop's icon theme (the package installs them into hicolor).
+for size in 16 24 32 48 64 128 256 512; do cp "$work/$size.png" "icons/${size}x$size.png"; done
 convert "$work"/{16,24,32,48,64,256}.png icons/icon.ico
 node scripts/pack-icns.mjs icons/icon.icns \
   icp4="$work/16.png" icp5="$work/32.png" icp6="$work/64.png" ic07="$work/128.png" ic08="$work/256.png" \
@@ -31,4 +30,4 @@ node scripts/pack-icns.mjs icons/icon.icns \
 mkdir -p assets/public
 cp "$work/256.png" assets/public/icon.png
 cp icons/icon.ico assets/public/icon.ico
-echo "make-icons: wrote icons/{32x32,128x128,256x256}.png, icon.ico, icon.icns and assets/public/icon.{png,ico}"
+echo "make-icons: wrote icons/{16x16,24x24,32x32,48x48,64x64,128x128,256x256,512x512}.png, icon.ico, icon.icns and assets/public/icon.{png,ico}"

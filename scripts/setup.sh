@@ -18,6 +18,9 @@ DEBIAN_PACKAGES=(
   xvfb xauth x11-utils xdotool imagemagick dbus libglib2.0-bin webkit2gtk-driver minisign
   # publishing a release (scripts/release.sh): signing is minisign, above; the manifest is jq's
   jq
+  # the Debian package (scripts/package.sh: its dependencies from dpkg-shlibdeps) and the
+  # validators of the package, its desktop entry and its AppStream metadata
+  dpkg-dev lintian desktop-file-utils appstream
   # the emoji of the UI (break types, sidebar footer) in both the web view and Chromium
   fonts-noto-color-emoji
 )

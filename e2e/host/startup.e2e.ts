@@ -1,6 +1,6 @@
 // The executable as a desktop starts it: no driver, no automation, a scratch home.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { exitWithin } from '../shared/processes';
+import { terminate, whileRunning } from '../shared/processes';
 import { waitFor } from '../shared/wait';
 import { startApp } from './harness/app';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
@@ -22,7 +22,7 @@ describe('the executable started directly', () => {
     '$how: opens an 800 × 600 window titled "Stillwander", draws the UI, ends with 0 on SIGTERM',
     async ({ name, args }) => {
       const app = startApp(home, args);
-      try {
+      await whileRunning(app, async () => {
         const window = await findWindow(home.env, 'Stillwander');
         expect(window).toMatchObject({ name: 'Stillwander', width: 800, height: 600, viewable: true });
 
@@ -38,13 +38,8 @@ describe('the executable started directly', () => {
         );
         expect(shot).toMatch(/\.png$/);
 
-        process.kill(app.pid, 'SIGTERM');
-        expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
-      } catch (error) {
-        throw new Error(`${String(error)}\n--- app output ---\n${app.output()}`, { cause: error });
-      } finally {
-        await app.end();
-      }
+        expect(await terminate(app)).toEqual({ code: 0, signal: null });
+      });
     },
   );
 });

@@ -101,6 +101,26 @@ export function exitWithin(child: RunningProcess, timeoutMs: number): Promise<Ex
   ]);
 }
 
+/** Sends SIGTERM and answers how `child` ended; fails if it still runs after `timeoutMs`. */
+export function terminate(child: RunningProcess, timeoutMs = 10_000): Promise<ExitStatus> {
+  process.kill(child.pid, 'SIGTERM');
+  return exitWithin(child, timeoutMs);
+}
+
+/**
+ * Runs `body` while `child` runs: a failure carries the child's output, and the child and all it
+ * started are ended afterwards either way.
+ */
+export async function whileRunning<T>(child: RunningProcess, body: () => Promise<T>): Promise<T> {
+  try {
+    return await body();
+  } catch (error) {
+    throw new Error(`${String(error)}\n--- output of ${child.pid} ---\n${child.output()}`, { cause: error });
+  } finally {
+    await child.end();
+  }
+}
+
 const execFileAsync = promisify(execFile);
 
 /** Runs a short command and answers its stdout; fails with its stderr. */
