@@ -1,10 +1,9 @@
 // The executable as a desktop starts it: no driver, no automation, a scratch home.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { terminate, whileRunning } from '../shared/processes';
-import { waitFor } from '../shared/wait';
 import { startApp } from './harness/app';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
-import { distinctColours, findWindow, screenshot } from './harness/x11';
+import { findWindow, screenshotWhenDrawn } from './harness/x11';
 
 describe('the executable started directly', () => {
   let home: ScratchHome;
@@ -26,17 +25,9 @@ describe('the executable started directly', () => {
         const window = await findWindow(home.env, 'Stillwander');
         expect(window).toMatchObject({ name: 'Stillwander', width: 800, height: 600, viewable: true });
 
-        // An empty window has one or two colours; the drawn UI (text, ring, buttons) has hundreds.
-        const shot = await waitFor(
-          'the UI to be drawn in the window',
-          async () => {
-            const path = await screenshot(home.env, `direct-start-${name}`, window.id);
-            return (await distinctColours(path)) >= 64 ? path : undefined;
-          },
-          20_000,
-          250,
-        );
-        expect(shot).toMatch(/\.png$/);
+        // An empty window has one or two colours and the "Loading..." line about a hundred; the
+        // drawn timer view (text, ring, buttons, the background's gradient) has several hundred.
+        await screenshotWhenDrawn(home.env, `direct-start-${name}`, window.id, 300);
 
         expect(await terminate(app)).toEqual({ code: 0, signal: null });
       });
