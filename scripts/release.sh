@@ -37,7 +37,10 @@ out=${4:-dist-release/$version}
 mkdir -p "$out"
 name="stillwander-$version-linux-x86_64"
 cp "$build/stillwander" "$out/$name"
-minisign -S -s "$secret_key" -m "$out/$name" -x "$out/$name.minisig" -t "Stillwander $version for linux-x86_64"
+# The trusted comment, signed with the file, names the version: the program installs a file only
+# when its signature names the version the manifest announces, and one newer than its own.
+minisign -S -s "$secret_key" -m "$out/$name" -x "$out/$name.minisig" \
+  -t "$(printf 'timestamp:%s\tfile:%s\tversion:%s' "$(date +%s)" "$name" "$version")"
 
 # The file must verify with the key the build trusts, or the release could never be installed.
 public_key_file=$(mktemp)

@@ -22,6 +22,7 @@
 #include "core/notifications/notification_commands.hpp"
 #include "core/single_instance/handoff_report.hpp"
 #include "core/resources/resources.hpp"
+#include "core/store/durable_file.hpp"
 #include "core/store/store_commands.hpp"
 #include "core/store/store_service.hpp"
 #include "core/tray/tray_commands.hpp"
@@ -137,6 +138,9 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   // one takes over.
   if (auto valid = validate_updater_settings(context.updater); !valid)
     return fail("error while running the application: " + valid.error());
+  // An install killed halfway leaves its temporary copy of the new program beside this one; only
+  // the guard's holder may take it away, as no other instance can be writing it then.
+  if (guard) remove_leftover_temporaries(*executable);
   CurlHttpClient http("stillwander-updater/" + context.package.version);
   ExecutableUpdate handoff(*executable, arguments, [&stores, &trays, guard] {
     stores.save_all();

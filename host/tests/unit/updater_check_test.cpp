@@ -76,6 +76,21 @@ TEST(UpdateCheck, KeepsTheCallersSettings) {
   EXPECT_EQ((*update)->options.headers, options.headers);
 }
 
+TEST(UpdateCheck, NeverWaitsLongerThanItsDeadline) {
+  using std::chrono::milliseconds;
+  const std::pair<std::optional<milliseconds>, milliseconds> cases[] = {
+      {std::nullopt, kCheckDeadline},
+      {milliseconds(1500), milliseconds(1500)},
+      {kCheckDeadline * 2, kCheckDeadline},
+  };
+  for (const auto& [asked, used] : cases) {
+    ScriptedHttpClient http;
+    http.responses[std::string(kFirst)] = ok(manifest("0.2.0"));
+    ASSERT_TRUE(check_for_update(http, endpoints({kFirst}), kIdentity, {.timeout = asked}));
+    EXPECT_EQ(http.requests[0].timeout, used);
+  }
+}
+
 TEST(UpdateCheck, NoContentMeansNoUpdateAndNoBodyRead) {
   ScriptedHttpClient http;
   http.responses[std::string(kFirst)] = {204, {}, {"not read"}, {}};

@@ -86,6 +86,33 @@ TEST_F(UpdateDownload, ASignatureByAnotherKeyFailsAfterFinished) {
   EXPECT_EQ(events_.back(), (Json{{"event", "Finished"}}));
 }
 
+TEST_F(UpdateDownload, InstallsOnlyTheNewerVersionThatTheSignatureNames) {
+  struct Case {
+    std::string name, signature_fixture, announced, running, error;
+  };
+  const std::string refused = "The update was refused: its signature ";
+  const Case cases[] = {
+      {"an older release replayed under a newer version", "update.bin.minisig", "9.9.9", "0.2.0",
+       refused + "is for version 0.2.1, not for the version 9.9.9 that the release JSON announces"},
+      {"the running version signed again", "update.bin.minisig", "0.2.1", "0.2.1",
+       refused + "is for version 0.2.1, which is not newer than the running version 0.2.1"},
+      {"a signature without a version", "update.bin.unversioned.minisig", "0.2.1", "0.2.0",
+       refused + "does not name the version it was signed for (the trusted comment must hold \"version:\" and the "
+                 "release's version)"},
+  };
+  for (const Case& c : cases) {
+    events_.clear();
+    serve(200, {});
+    PendingUpdate update = update_with(c.signature_fixture);
+    update.version = c.announced;
+    update.current_version = c.running;
+    const auto file = download(update);
+    ASSERT_FALSE(file) << c.name;
+    EXPECT_EQ(file.error(), c.error) << c.name;
+    EXPECT_EQ(events_.back(), (Json{{"event", "Finished"}})) << c.name;
+  }
+}
+
 TEST_F(UpdateDownload, KeepsTheCallersAcceptHeader) {
   serve(200, {});
   PendingUpdate update = update_with("update.bin.minisig");

@@ -57,5 +57,20 @@ TEST(WorkerTest, SurvivesAThrowingJobAndWaitsForTheRunningJobWhenGoingAway) {
   EXPECT_TRUE(finished);
 }
 
+TEST(WorkerTest, WithTwoThreadsAJobThatBlocksHoldsUpNoOther) {
+  std::promise<void> release;
+  std::promise<void> blocked_started;
+  std::vector<std::promise<void>> done(3);
+  Worker worker(2);
+  worker.enqueue([&, gate = release.get_future().share()] {
+    blocked_started.set_value();
+    gate.wait();
+  });
+  blocked_started.get_future().wait();
+  for (auto& promise : done) worker.enqueue([&promise] { promise.set_value(); });
+  for (auto& promise : done) promise.get_future().wait();
+  release.set_value();
+}
+
 }  // namespace
 }  // namespace stillwander

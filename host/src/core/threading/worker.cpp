@@ -6,7 +6,10 @@
 
 namespace stillwander {
 
-Worker::Worker() : thread_([this] { run(); }) {}
+Worker::Worker(std::size_t threads) {
+  threads_.reserve(threads);
+  for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+}
 
 Worker::~Worker() {
   {
@@ -14,8 +17,8 @@ Worker::~Worker() {
     stopping_ = true;
     jobs_.clear();
   }
-  wake_.notify_one();
-  thread_.join();
+  wake_.notify_all();
+  for (auto& thread : threads_) thread.join();
 }
 
 void Worker::enqueue(Job job) {

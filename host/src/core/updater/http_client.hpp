@@ -1,6 +1,7 @@
-// The updater's view of HTTP: one blocking GET at a time, made on a worker thread and never on
-// the event loop. The platform's client follows redirects, verifies certificates, honours the
-// environment's proxy variables and sends a fixed User-Agent besides the request's headers.
+// The updater's view of HTTP: blocking GETs, made on worker threads (several may run at once)
+// and never on the event loop. The platform's client speaks https only, follows redirects,
+// verifies certificates, fails a stalled transfer, honours the environment's proxy variables and
+// sends a fixed User-Agent besides the request's headers.
 #pragma once
 
 #include <chrono>
@@ -23,7 +24,7 @@ using HttpHeaders = std::vector<HttpHeader>;
 struct HttpRequest {
   std::string url;
   HttpHeaders headers;
-  std::optional<std::chrono::milliseconds> timeout;  // none: no limit
+  std::optional<std::chrono::milliseconds> timeout;  // none: no overall limit
   std::optional<std::string> proxy;                   // none: the environment's proxy settings
 };
 

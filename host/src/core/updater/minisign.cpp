@@ -96,9 +96,9 @@ bool verifies(std::span<const std::uint8_t> signature, std::span<const std::uint
 
 }  // namespace
 
-std::expected<void, std::string> verify_minisign(std::span<const std::uint8_t> file,
-                                                 std::string_view signature_base64,
-                                                 std::string_view public_key_base64) {
+std::expected<std::string, std::string> verify_minisign(std::span<const std::uint8_t> file,
+                                                        std::string_view signature_base64,
+                                                        std::string_view public_key_base64) {
   if (sodium_init() < 0) return std::unexpected(std::string("libsodium could not be initialised"));
   const auto key = read_public_key(public_key_base64);
   if (!key) return std::unexpected(key.error());
@@ -124,7 +124,7 @@ std::expected<void, std::string> verify_minisign(std::span<const std::uint8_t> f
   signed_comment.insert(signed_comment.end(), signature->trusted_comment.begin(), signature->trusted_comment.end());
   if (!file_verifies || !verifies(signature->global_signature, signed_comment, *key))
     return std::unexpected(std::string("The signature verification failed"));
-  return {};
+  return signature->trusted_comment;
 }
 
 }  // namespace stillwander

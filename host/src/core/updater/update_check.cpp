@@ -1,5 +1,7 @@
 #include "core/updater/update_check.hpp"
 
+#include <algorithm>
+
 #include "core/updater/endpoint.hpp"
 #include "core/updater/http_headers.hpp"
 #include "core/updater/release_manifest.hpp"
@@ -46,10 +48,11 @@ std::expected<std::optional<ReleaseManifest>, std::string> fetch_manifest(HttpCl
                                                                           const CheckOptions& options) {
   if (settings.endpoints.empty()) return std::unexpected(std::string("Updater does not have any endpoints set."));
   const HttpHeaders headers = with_default_header(options.headers, "Accept", "application/json");
+  const auto deadline = options.timeout ? std::min(*options.timeout, kCheckDeadline) : kCheckDeadline;
   std::optional<std::string> remembered_error;
   for (const std::string_view endpoint : settings.endpoints) {
     ManifestResponse response;
-    const auto sent = http.get({endpoint_url(endpoint, identity), headers, options.timeout, options.proxy}, response);
+    const auto sent = http.get({endpoint_url(endpoint, identity), headers, deadline, options.proxy}, response);
     if (!sent) {
       remembered_error = sent.error();
       continue;

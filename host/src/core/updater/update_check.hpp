@@ -29,6 +29,10 @@ struct PendingUpdate {
   CheckOptions options;                   // request settings of the check
 };
 
+// The longest a check may take for one endpoint, unless its caller asks for less: a server that
+// trickles its answer must not hold the updater.
+inline constexpr std::chrono::milliseconds kCheckDeadline{60'000};
+
 // A manifest larger than this is no manifest; the limit keeps a misbehaving server from filling
 // memory.
 inline constexpr std::size_t kMaxManifestBytes = std::size_t{1} << 20;

@@ -4,6 +4,7 @@
 
 #include "core/updater/http_headers.hpp"
 #include "core/updater/minisign.hpp"
+#include "core/updater/signed_version.hpp"
 
 namespace stillwander {
 namespace {
@@ -67,8 +68,10 @@ std::expected<std::vector<std::uint8_t>, std::string> download_update(HttpClient
   auto file = response.take_body();
   if (!file) return file;
   on_event({{"event", "Finished"}});
-  if (const auto verified = verify_minisign(*file, update.signature, pubkey); !verified)
-    return std::unexpected(verified.error());
+  const auto trusted_comment = verify_minisign(*file, update.signature, pubkey);
+  if (!trusted_comment) return std::unexpected(trusted_comment.error());
+  if (const auto release = check_signed_version(*trusted_comment, update); !release)
+    return std::unexpected(release.error());
   return file;
 }
 

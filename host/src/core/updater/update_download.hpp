@@ -25,7 +25,8 @@ inline constexpr std::uint64_t kMaxUpdateBytes = std::uint64_t{512} << 20;
 
 // The verified update file. GETs with the check's headers (Accept: application/octet-stream
 // unless they name one), fails on a status outside 2xx, sends "Finished" and then verifies the
-// minisign signature against `pubkey` (base64 of the public-key file).
+// minisign signature against `pubkey` (base64 of the public-key file) and the version it was
+// signed for (see signed_version.hpp).
 std::expected<std::vector<std::uint8_t>, std::string> download_update(HttpClient& http, const PendingUpdate& update,
                                                                       std::string_view pubkey,
                                                                       const ProgressSink& on_event);

@@ -41,11 +41,11 @@ UpdaterService::UpdaterService(Parts parts) : parts_(std::move(parts)) {
 UpdaterService::~UpdaterService() { parts_.http.cancel(); }
 
 template <typename Result>
-void UpdaterService::off_the_loop(std::function<Result()> job, std::function<void(Result&)> done) {
+void UpdaterService::off_the_loop(Worker& worker, std::function<Result()> job, std::function<void(Result&)> done) {
   // Made here, on the main thread, so the liveness check is never wrapped after the end.
   auto result = std::make_shared<std::optional<Result>>();
   auto finish = liveness_.guard([result, done = std::move(done)] { done(**result); });
-  worker_.enqueue([this, result, job = std::move(job), finish = std::move(finish)]() mutable {
+  worker.enqueue([this, result, job = std::move(job), finish = std::move(finish)]() mutable {
     result->emplace(job());
     parts_.main_thread.post(std::move(finish));
   });
@@ -54,6 +54,7 @@ void UpdaterService::off_the_loop(std::function<Result()> job, std::function<voi
 void UpdaterService::check(CheckOptions options, Reply reply) {
   auto answer = std::make_shared<Reply>(std::move(reply));
   off_the_loop<CheckResult>(
+      checks_,
       [&http = parts_.http, settings = parts_.settings, identity = parts_.identity, options = std::move(options)] {
         return check_for_update(http, settings, identity, options);
       },
@@ -76,6 +77,7 @@ void UpdaterService::download_and_install(ResourceId rid, Channel on_event, Repl
     main_thread.post([on_event, event] { on_event.send(event); });
   };
   off_the_loop<InstallResult>(
+      downloads_,
       [&http = parts_.http, &installer = parts_.installer, update, pubkey = std::string(parts_.settings.pubkey),
        sink = std::move(sink)]() -> InstallResult {
         const auto file = download_update(http, update, pubkey, sink);

@@ -28,8 +28,10 @@ class UpdateInstaller {
   virtual std::string relaunch() = 0;
 };
 
-// The updater service: checks and downloads run one at a time on its own worker thread; pending
-// updates (found by a check, by resource id) and every answer live on the main thread.
+// The updater service: checks and downloads run on worker threads of their own, so a check never
+// waits behind a download, nor behind another check whose server is slow (up to a few at once);
+// downloads run one at a time. Pending updates (found by a check, by resource id) and every
+// answer live on the main thread.
 class UpdaterService {
  public:
   struct Parts {
@@ -53,15 +55,17 @@ class UpdaterService {
   bool has_pending(ResourceId rid) const { return pending_.contains(rid); }
 
  private:
-  // Runs `job` on the worker, then `done` with its result on the main thread while the service
+  // Runs `job` on `worker`, then `done` with its result on the main thread while the service
   // still exists.
   template <typename Result>
-  void off_the_loop(std::function<Result()> job, std::function<void(Result&)> done);
+  void off_the_loop(Worker& worker, std::function<Result()> job, std::function<void(Result&)> done);
 
   Parts parts_;
   std::map<ResourceId, PendingUpdate> pending_;
   Liveness liveness_;
-  Worker worker_;  // last: joined before anything it may touch goes away
+  // Last: joined before anything they may touch goes away.
+  Worker checks_{3};
+  Worker downloads_;
 };
 
 // "plugin:updater|check" {headers?: {name: value}, timeout?: ms, proxy?, target?} -> null, or the

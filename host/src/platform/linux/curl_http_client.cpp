@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,13 @@ namespace {
 
 constexpr long kMaxRedirects = 10;
 constexpr std::string_view kCancelledText = "the transfer was cancelled: the program is ending";
+// A server that stops sending, or a peer that vanished without closing, must not hold the
+// updater for good: a transfer that moves less than a byte a second for this long fails, and so
+// does a connection (TLS included) that takes longer than this to set up.
+constexpr long kStalledSeconds = 30;
+// Updates come over https only, from the first address through every redirect: a file or a
+// manifest fetched in clear could have been read or changed on the way.
+constexpr const char* kAllowedProtocols = "https";
 
 struct CurlEasyRelease {
   void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
@@ -117,6 +125,14 @@ void use_trust_store_from_environment(CURL* handle) {
   if (const char* dir = std::getenv("SSL_CERT_DIR"); dir && *dir) curl_easy_setopt(handle, CURLOPT_CAPATH, dir);
 }
 
+// The address that was refused: the redirect's target when a redirect led there.
+std::string not_https_text(CURL* handle, const std::string& requested) {
+  const char* redirect = nullptr;
+  curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &redirect);
+  const std::string refused = redirect && *redirect ? redirect : requested;
+  return "Updates are only fetched over https; " + refused + " was not fetched";
+}
+
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(std::string user_agent) : user_agent_(std::move(user_agent)) {}
@@ -140,13 +156,18 @@ std::expected<void, std::string> CurlHttpClient::get(const HttpRequest& request,
   curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent_.c_str());
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kStalledSeconds);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   use_trust_store_from_environment(h);
   if (request.proxy) curl_easy_setopt(h, CURLOPT_PROXY, request.proxy->c_str());
-  if (request.timeout) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
+  // libcurl reads 0 as "no limit"; a caller's 0 ms means at once.
+  if (request.timeout)
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(request.timeout->count())));
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // a worker thread: no SIGALRM for name lookups
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header_line);
@@ -160,6 +181,7 @@ std::expected<void, std::string> CurlHttpClient::get(const HttpRequest& request,
   const CURLcode result = curl_easy_perform(h);
   if (transfer.stopped) return {};
   if (result == CURLE_ABORTED_BY_CALLBACK) return std::unexpected(std::string(kCancelledText));
+  if (result == CURLE_UNSUPPORTED_PROTOCOL) return std::unexpected(not_https_text(h, request.url));
   if (result != CURLE_OK)
     return std::unexpected(*error_text ? std::string(error_text) : std::string(curl_easy_strerror(result)));
   // A response without a body (204, an empty file) still has its head.

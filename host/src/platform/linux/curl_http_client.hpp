@@ -1,5 +1,5 @@
 // The updater's HTTP client on Linux: libcurl, one blocking transfer per call, made on the
-// updater's worker thread.
+// updater's worker threads.
 #pragma once
 
 #include <atomic>
@@ -10,9 +10,11 @@
 
 namespace stillwander::platform {
 
-// Follows redirects (a bounded number), always verifies certificates and host names, and takes
-// the proxy from the environment (http_proxy, HTTPS_PROXY, NO_PROXY...) unless the request names
-// one. Trust is the system store; SSL_CERT_FILE or SSL_CERT_DIR, when set, name the store to use
+// Speaks https only, for the first address and every redirect. Follows redirects (a bounded
+// number), fails a transfer that stalls (under a byte a second for 30 s, or 30 s to connect),
+// always verifies certificates and host names, and takes the proxy from the environment
+// (HTTPS_PROXY, NO_PROXY...) unless the request names one. Transfers may run on several threads
+// at once. Trust is the system store; SSL_CERT_FILE or SSL_CERT_DIR, when set, name the store to use
 // instead, as they do for OpenSSL itself. Every request carries `user_agent`.
 class CurlHttpClient final : public HttpClient {
  public:
