@@ -1,7 +1,16 @@
 // Updates end to end: a test build of the real executable checks a real HTTPS release server (a
 // throw-away CA, verification on, reached through HTTPS_PROXY), downloads files signed by the real
 // minisign, and hands over to the new version in place.
-import { chmodSync, copyFileSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync } from 'node:fs';
+import {
+  chmodSync,
+  copyFileSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  readlinkSync,
+  rmSync,
+  truncateSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
@@ -12,7 +21,7 @@ import { DrivenApp } from './harness/app';
 import { invoke } from './harness/bridge';
 import { updaterTestBinary, updaterTestKey } from './harness/paths';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
-import { manifestPath, minisignSignature, UpdateServer } from './harness/update-server';
+import { manifestPath, minisignSignature, PlainHttpServer, UpdateServer } from './harness/update-server';
 
 const NOT_FOUND = 'Could not fetch a valid release JSON from the remote';
 const PLATFORM = 'linux-x86_64';
@@ -40,6 +49,21 @@ const DOWNLOAD = `
   done(null);
 `;
 const READ_DOWNLOAD = `arguments[arguments.length - 1]({ reply: window.__downloadReply, progress: window.__progress });`;
+
+// Starts a bridge call without waiting for it; its reply, once there, is kept in the page under `key`.
+const START_CALL = `
+  const [key, cmd, args, done] = arguments;
+  window.__replies = window.__replies || {};
+  const id = Math.floor(Math.random() * 2 ** 31);
+  document.addEventListener('stillwander:reply', (event) => {
+    const reply = JSON.parse(event.detail);
+    if (reply.id === id) window.__replies[key] = reply;
+  });
+  document.dispatchEvent(new CustomEvent('stillwander:invoke', { detail: JSON.stringify({ id, cmd, args }) }));
+  done(null);
+`;
+const READ_REPLY = `const [key, done] = arguments; done((window.__replies || {})[key] || null);`;
+const REFUSED_IN_CLEAR = (url: string) => `Updates are only fetched over https; ${url} was not fetched`;
 
 const manifest = (version: string, platforms: Record<string, { url: string; signature: string }>) => ({
   version: `v${version}`,
@@ -91,7 +115,7 @@ describe('updates from a release server', () => {
     work = mkdtempSync(join(tmpdir(), 'stillwander-updates-'));
     const file = join(work, 'stillwander-next');
     copyFileSync(updaterTestBinary('next'), file);
-    signedNext = { file, signature: await minisignSignature(file, updaterTestKey) };
+    signedNext = { file, signature: await minisignSignature(file, updaterTestKey, '0.3.0') };
   }, 120_000);
   afterAll(async () => {
     await server?.close();
@@ -205,6 +229,121 @@ describe('updates from a release server', () => {
     expect(await check()).toEqual(expected);
   });
 
+  it('fetches nothing in clear: a redirect to http, an update file at an http address or redirected there', async () => {
+    const plain = await PlainHttpServer.start();
+    try {
+      server.route(manifestPath, (_q, r) => r.writeHead(302, { Location: plain.url('/latest.json') }).end());
+      expect(await check()).toEqual({ ok: false, error: REFUSED_IN_CLEAR(plain.url('/latest.json')) });
+
+      server.route('/files/moved', (_q, r) => r.writeHead(302, { Location: plain.url('/files/next') }).end());
+      for (const [url, refused] of [
+        [plain.url('/files/next'), plain.url('/files/next')],
+        [server.url('/files/moved'), plain.url('/files/next')],
+      ]) {
+        publishNext({ [PLATFORM]: { url, signature: signedNext.signature } });
+        const found = await check();
+        await downloadAndInstall((found as { value: { rid: number } }).value.rid);
+        const { ok, error, progress } = await downloadFailure();
+        expect({ ok, error, progress }).toEqual({ ok: false, error: REFUSED_IN_CLEAR(refused), progress: [] });
+      }
+      expect(plain.requests).toEqual([]);
+      expect(readdirSync(folder)).toEqual(['stillwander']);
+    } finally {
+      await plain.close();
+    }
+  });
+
+  it('refuses a genuinely signed older release that a manifest announces as newer, changing nothing', async () => {
+    const older = join(work, 'stillwander-older');
+    copyFileSync(updaterTestBinary('current'), older);
+    const signature = await minisignSignature(older, updaterTestKey, '0.2.0');
+    server.serveFile('/files/older', readFileSync(older));
+    server.serveJson(manifestPath, manifest('9.9.9', { [PLATFORM]: { url: server.url('/files/older'), signature } }));
+    const found = await check();
+    expect(found.ok).toBe(true);
+
+    await downloadAndInstall((found as { value: { rid: number } }).value.rid);
+    const { ok, error, progress } = await downloadFailure();
+    expect({ ok, error }).toEqual({
+      ok: false,
+      error:
+        'The update was refused: its signature is for version 0.2.0, not for the version 9.9.9 that the release JSON announces',
+    });
+    expect(progress.at(-1)).toEqual({ event: 'Finished' });
+    expect(readdirSync(folder)).toEqual(['stillwander']);
+    expect(readFileSync(executable).equals(readFileSync(updaterTestBinary('current')))).toBe(true);
+  });
+
+  it('removes at start what an install killed halfway left beside the program', async () => {
+    // Large enough that writing and flushing it takes a while; still an ELF file, signed whole.
+    const large = join(work, 'stillwander-large');
+    copyFileSync(signedNext.file, large);
+    truncateSync(large, 256 * 1024 * 1024);
+    const signature = await minisignSignature(large, updaterTestKey, '0.3.0');
+    server.serveFile('/files/large', readFileSync(large));
+    publishNext({ [PLATFORM]: { url: server.url('/files/large'), signature } });
+    const found = await check();
+    await downloadAndInstall((found as { value: { rid: number } }).value.rid);
+    const leftover = await waitFor(
+      'the new program to be written beside the old one',
+      async () => readdirSync(folder).find((name) => /^stillwander\.[A-Za-z0-9]{6}\.tmp$/.test(name)),
+      60_000,
+      5,
+    );
+    process.kill(app!.pid(), 'SIGKILL');
+    await app!.close();
+    expect(readdirSync(folder)).toContain(leftover);
+
+    await start();
+    expect(await invoke(app!.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+    expect(readdirSync(folder)).toEqual(['stillwander']);
+    expect(readFileSync(executable).equals(readFileSync(updaterTestBinary('current')))).toBe(true);
+  });
+
+  it('answers a check while another check and a download wait on servers that stopped sending, and ends at once', async () => {
+    const file = readFileSync(signedNext.file);
+    server.route('/files/stalled', (_request, response) => {
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': file.length });
+      response.write(file.subarray(0, 64 * 1024)); // and never the rest
+    });
+    const published = manifest('0.3.0', {
+      [PLATFORM]: { url: server.url('/files/stalled'), signature: signedNext.signature },
+    });
+    // A check that asks for a trickle gets the first byte of the manifest, and never the rest.
+    server.route(manifestPath, (request, response) => {
+      response.writeHead(200, { 'Content-Type': 'application/json' });
+      if (request.headers['x-test'] === 'trickle') response.write('{');
+      else response.end(JSON.stringify(published));
+    });
+    const found = await check();
+    await downloadAndInstall((found as { value: { rid: number } }).value.rid);
+    await waitFor('the first piece of the download', async () =>
+      (await downloadState()).progress.some(({ event }) => event === 'Progress') ? true : undefined,
+    );
+    await app!.session.executeAsync(START_CALL, [
+      'stalled',
+      'plugin:updater|check',
+      { headers: { 'X-Test': 'trickle' } },
+    ]);
+    await waitFor('the stalled check to reach the server', async () =>
+      server.requests.some(({ headers }) => headers['x-test'] === 'trickle') ? true : undefined,
+    );
+
+    expect(await check()).toMatchObject({ ok: true, value: { version: '0.3.0' } });
+    // The caller's own limit ends a check that trickles (the program's own limits are longer).
+    const limited = await invoke(app!.session, 'plugin:updater|check', {
+      headers: { 'X-Test': 'trickle' },
+      timeout: 1000,
+    });
+    expect(limited).toMatchObject({ ok: false, error: expect.stringMatching(/timed out/i) });
+    expect(await app!.session.executeAsync(READ_REPLY, ['stalled'])).toBeNull();
+    expect((await downloadState()).reply ?? null).toBeNull();
+
+    process.kill(app!.pid(), 'SIGTERM');
+    expect(await app!.exitStatus(10_000)).toBe(0);
+    expect(readdirSync(folder)).toEqual(['stillwander']);
+  });
+
   it('trusts only the certificates it is told to: the test CA is no system authority', async () => {
     publishNext();
     delete home.env.SSL_CERT_FILE;
@@ -219,7 +358,7 @@ describe('updates from a release server', () => {
     await run('minisign', ['-G', '-W', '-f', '-p', `${other}.pub`, '-s', `${other}.sec`]);
     const file = join(work, 'stillwander-other');
     copyFileSync(signedNext.file, file);
-    const signature = await minisignSignature(file, `${other}.sec`);
+    const signature = await minisignSignature(file, `${other}.sec`, '0.3.0');
     server.serveFile('/files/other', readFileSync(file), { pieces: 4 });
     publishNext({ [PLATFORM]: { url: server.url('/files/other'), signature } });
     const found = await check();
@@ -294,25 +433,6 @@ describe('updates from a release server', () => {
     expectProgressFor(progress, readFileSync(signedNext.file).length, readFileSync(signedNext.file).length);
     expect(readdirSync(folder)).toEqual(['stillwander']);
     expect(readFileSync(executable).equals(readFileSync(updaterTestBinary('current')))).toBe(true);
-  });
-
-  it('ends at once on a termination signal while a download waits for a server that stopped sending', async () => {
-    const file = readFileSync(signedNext.file);
-    server.route('/files/stalled', (_request, response) => {
-      response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': file.length });
-      response.write(file.subarray(0, 64 * 1024)); // and never the rest
-    });
-    publishNext({ [PLATFORM]: { url: server.url('/files/stalled'), signature: signedNext.signature } });
-    const found = await check();
-    expect(found.ok).toBe(true);
-
-    await downloadAndInstall((found as { value: { rid: number } }).value.rid);
-    await waitFor('the first piece of the download', async () =>
-      (await downloadState()).progress.some(({ event }) => event === 'Progress') ? true : undefined,
-    );
-    process.kill(app!.pid(), 'SIGTERM');
-    expect(await app!.exitStatus(10_000)).toBe(0);
-    expect(readdirSync(folder)).toEqual(['stillwander']);
   });
 
   it("sends the caller's headers, refuses wrong arguments, and forgets a pending update once closed", async () => {

@@ -17,5 +17,7 @@ export const sendCloseRequest = fromRepo('build/release/stillwander-send-close-r
 /** Test builds of the app that look for updates on updates.stillwander.test, signed with the test key. */
 export const updaterTestBinary = (build: 'current' | 'next' | 'insecure') =>
   fromRepo(`build/release/stillwander-updater-test-${build}`);
+/** The current-version test build with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/stress.sh). */
+export const asanUpdaterTestBinary = fromRepo('build/asan/stillwander-updater-test-current');
 /** The minisign key pair those builds trust (unencrypted, for tests only). */
 export const updaterTestKey = fromRepo('e2e/host/fixtures/updater/test-key.sec');

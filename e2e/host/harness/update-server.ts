@@ -4,7 +4,12 @@
 // and trusts it through SSL_CERT_FILE, with verification on.
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer as createHttpsServer, type Server } from 'node:https';
-import type { IncomingMessage, ServerResponse } from 'node:http';
+import {
+  createServer as createHttpServer,
+  type IncomingMessage,
+  type Server as HttpServer,
+  type ServerResponse,
+} from 'node:http';
 import {
   connect,
   createServer as createTcpServer,
@@ -13,7 +18,7 @@ import {
   type Socket,
 } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { run } from '../../shared/processes';
 
 export const updateHost = 'updates.stillwander.test';
@@ -71,7 +76,7 @@ async function makeCertificates(dir: string): Promise<{ ca: string; key: string;
   return { ca: file('ca.pem'), key: file('server.key'), cert: file('server.pem') };
 }
 
-const listen = (server: Server | TcpServer) =>
+const listen = (server: Server | HttpServer | TcpServer) =>
   new Promise<number>((resolve) =>
     server.listen(0, '127.0.0.1', () => resolve((server.address() as AddressInfo).port)),
   );
@@ -180,8 +185,42 @@ export class UpdateServer {
   }
 }
 
-/** The base64 of the .minisig file that the real minisign makes for `file` with `secretKey`. */
-export async function minisignSignature(file: string, secretKey: string): Promise<string> {
-  await run('minisign', ['-S', '-s', secretKey, '-m', file, '-x', `${file}.minisig`]);
+/** A plain-HTTP server on loopback that answers 200 to everything and records what it was asked. */
+export class PlainHttpServer {
+  readonly requests: string[] = [];
+
+  private constructor(
+    private readonly server: HttpServer,
+    private readonly port: number,
+  ) {}
+
+  static async start(): Promise<PlainHttpServer> {
+    const server = createHttpServer((request, response) => {
+      self.requests.push(request.url ?? '');
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream' });
+      response.end('served in clear');
+    });
+    const self: PlainHttpServer = new PlainHttpServer(server, await listen(server));
+    return self;
+  }
+
+  url(path: string): string {
+    return `http://127.0.0.1:${this.port}${path}`;
+  }
+
+  async close(): Promise<void> {
+    this.server.closeAllConnections();
+    await new Promise((resolve) => this.server.close(resolve));
+  }
+}
+
+/**
+ * The base64 of the .minisig file that the real minisign makes for `file` with `secretKey`, its
+ * trusted comment naming `version` as a release's does (none: minisign's default comment).
+ */
+export async function minisignSignature(file: string, secretKey: string, version?: string): Promise<string> {
+  const comment =
+    version === undefined ? [] : ['-t', `timestamp:1700000000\tfile:${basename(file)}\tversion:${version}`];
+  await run('minisign', ['-S', '-s', secretKey, '-m', file, '-x', `${file}.minisig`, ...comment]);
   return readFileSync(`${file}.minisig`).toString('base64');
 }

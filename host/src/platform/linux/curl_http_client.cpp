@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/updater/http_headers.hpp"
+
 namespace stillwander::platform {
 
 namespace {
@@ -125,12 +127,10 @@ void use_trust_store_from_environment(CURL* handle) {
   if (const char* dir = std::getenv("SSL_CERT_DIR"); dir && *dir) curl_easy_setopt(handle, CURLOPT_CAPATH, dir);
 }
 
-// The address that was refused: the redirect's target when a redirect led there.
-std::string not_https_text(CURL* handle, const std::string& requested) {
-  const char* redirect = nullptr;
-  curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &redirect);
-  const std::string refused = redirect && *redirect ? redirect : requested;
-  return "Updates are only fetched over https; " + refused + " was not fetched";
+// Names the address that was refused: where the last response redirected to, if it did.
+std::string not_https_text(const HttpHeaders& last_response, const std::string& requested) {
+  const auto location = header_value(last_response, "Location");
+  return "Updates are only fetched over https; " + std::string(location.value_or(requested)) + " was not fetched";
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ std::expected<void, std::string> CurlHttpClient::get(const HttpRequest& request,
   const CURLcode result = curl_easy_perform(h);
   if (transfer.stopped) return {};
   if (result == CURLE_ABORTED_BY_CALLBACK) return std::unexpected(std::string(kCancelledText));
-  if (result == CURLE_UNSUPPORTED_PROTOCOL) return std::unexpected(not_https_text(h, request.url));
+  if (result == CURLE_UNSUPPORTED_PROTOCOL) return std::unexpected(not_https_text(transfer.headers, request.url));
   if (result != CURLE_OK)
     return std::unexpected(*error_text ? std::string(error_text) : std::string(curl_easy_strerror(result)));
   // A response without a body (204, an empty file) still has its head.
