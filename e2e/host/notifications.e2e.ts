@@ -154,12 +154,13 @@ describe('notifications with a server on the bus', () => {
   // Last here: it replaces the server the tests above share.
   it('forgets the toasts of a server that was replaced, and takes presses of the new one', async () => {
     expect(await app.session.executeAsync(LISTEN_FOR_ACTIONS)).toBe(true);
+    for (const _ of [1, 2]) expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(shown);
     const stale = server.received().at(-1)!.id;
     await server.end();
     server = await NotificationServer.start(home.env);
     expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(shown);
     const fresh = server.received().at(-1)!.id;
-    expect(fresh).not.toBe(stale); // the new server numbers from 1, the old one got further
+    expect(fresh).toBeLessThan(stale); // the new server numbers from 1, the old one got further
 
     await server.invokeAction(stale, 'take_break_action');
     await server.invokeAction(fresh, 'snooze_action');

@@ -73,8 +73,8 @@ nlohmann::json notify_record(GVariant* parameters) {
 // Shows the notification: its record on stdout, then its new id as the answer.
 void answer_with_id(GDBusMethodInvocation* invocation) {
   const guint32 id = ++last_id;
-  const auto record = nlohmann::json{{"notify", notify_record(g_dbus_method_invocation_get_parameters(invocation))},
-                                     {"id", id}};
+  const auto record =
+      nlohmann::json{{"notify", notify_record(g_dbus_method_invocation_get_parameters(invocation))}, {"id", id}};
   std::printf("%s\n", record.dump().c_str());
   std::fflush(stdout);
   g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
