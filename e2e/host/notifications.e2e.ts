@@ -1,11 +1,12 @@
 // Toasts of the real app through a notification server on the test's private bus: what reaches
-// the server, a pressed button reaching the page as `notification-action`, the page's
-// notification permission, and the app without any server.
+// the server, a pressed button reaching the page as `notification-action` (only when the server
+// that showed the toast signals it), a toast the server takes late, the page's notification
+// permission, and the app without any server.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
 import { invoke } from './harness/bridge';
-import { NotificationServer } from './harness/notification-server';
+import { forgeAction, NotificationServer } from './harness/notification-server';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
 
 const breakToast = {
@@ -19,11 +20,13 @@ const breakToast = {
   ],
 };
 
-// Listens to `notification-action` through the bridge the way the UI does, and keeps every
-// payload in the page for the test to read.
+// Listens to `notification-action` through the bridge the way the UI does (once per page), and
+// keeps every payload from now on in the page for the test to read.
 const LISTEN_FOR_ACTIONS = `
   const done = arguments[arguments.length - 1];
   window.__actions = [];
+  if (window.__listening) return done(true);
+  window.__listening = true;
   document.addEventListener('stillwander:message', (event) => {
     const message = JSON.parse(event.detail);
     if (message.event === 'notification-action') window.__actions.push(message.payload);
@@ -42,6 +45,17 @@ const REQUEST_PERMISSION = `
   const done = arguments[arguments.length - 1];
   Notification.requestPermission().then(done, (error) => done('failed: ' + error));
 `;
+
+const shown = { ok: true, value: null };
+const timedOut = { ok: false, error: 'Failed to show notification: Timeout was reached' };
+
+/** The presses the page has received since it last started listening, once there is one. */
+async function pressesSeen(app: DrivenApp): Promise<string[]> {
+  return waitFor('a pressed button in the page', async () => {
+    const seen = await app.session.executeAsync<string[]>(READ_ACTIONS);
+    return seen.length > 0 ? seen : undefined;
+  });
+}
 
 async function settledPermission(app: DrivenApp): Promise<string> {
   return waitFor('the host to answer the notification permission', async () => {
@@ -73,7 +87,7 @@ describe('notifications with a server on the bus', () => {
   });
 
   it('shows a toast with two buttons with the mapped summary, body, actions and hints', async () => {
-    expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual({ ok: true, value: null });
+    expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(shown);
     expect(server.received().at(-1)?.notify).toEqual({
       app_name: 'Stillwander',
       replaces_id: 0,
@@ -88,10 +102,7 @@ describe('notifications with a server on the bus', () => {
 
   it('delivers a pressed button as notification-action, and nothing for a body click or a foreign toast', async () => {
     expect(await app.session.executeAsync(LISTEN_FOR_ACTIONS)).toBe(true);
-    expect(await invoke(app.session, 'send_custom_notification', { ...breakToast, duration: 'short' })).toEqual({
-      ok: true,
-      value: null,
-    });
+    expect(await invoke(app.session, 'send_custom_notification', { ...breakToast, duration: 'short' })).toEqual(shown);
     const ours = server.received().at(-1)!;
     expect(ours.notify.expire_timeout).toBe(-1);
 
@@ -99,27 +110,61 @@ describe('notifications with a server on the bus', () => {
     await server.invokeAction(ours.id + 1000, 'snooze_action');
     await server.invokeAction(ours.id, 'take_break_action');
     // Signals arrive in the order they were sent: once the last is in, the others were handled.
-    const actions = await waitFor('the pressed button in the page', async () => {
-      const seen = await app.session.executeAsync<string[]>(READ_ACTIONS);
-      return seen.length > 0 ? seen : undefined;
-    });
-    expect(actions).toEqual(['take_break_action']);
+    expect(await pressesSeen(app)).toEqual(['take_break_action']);
   });
 
-  it.each([
-    {
-      answer: 'error',
-      error: 'Failed to show notification: GDBus.Error:org.freedesktop.DBus.Error.Failed: refused by the test',
-    },
-    { answer: 'never', error: 'Failed to show notification: Timeout was reached' },
-  ] as const)('fails the toast when the server answers $answer, and keeps answering', async ({ answer, error }) => {
-    await server.answerNotify(answer);
+  it('ignores a press of one of its toasts that another connection signals', async () => {
+    expect(await app.session.executeAsync(LISTEN_FOR_ACTIONS)).toBe(true);
+    expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(shown);
+    const ours = server.received().at(-1)!;
+
+    await forgeAction(home.env, ours.id, 'take_break_action');
+    await server.invokeAction(ours.id, 'snooze_action');
+    expect(await pressesSeen(app)).toEqual(['snooze_action']);
+  });
+
+  it('fails the toast when the server refuses it, and keeps answering', async () => {
+    await server.answerNotify('error');
     try {
-      expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual({ ok: false, error });
+      expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual({
+        ok: false,
+        error: 'Failed to show notification: GDBus.Error:org.freedesktop.DBus.Error.Failed: refused by the test',
+      });
       expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
     } finally {
       await server.answerNotify('id');
     }
+  });
+
+  it('fails a toast the server takes too long to show, yet keeps its buttons once it is shown', async () => {
+    expect(await app.session.executeAsync(LISTEN_FOR_ACTIONS)).toBe(true);
+    await server.answerNotify('hold');
+    try {
+      expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(timedOut);
+      expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+    } finally {
+      await server.answerNotify('id');
+    }
+    const [late] = await server.answerHeld();
+
+    await server.invokeAction(late!.id, 'take_break_action');
+    expect(await pressesSeen(app)).toEqual(['take_break_action']);
+  });
+
+  // Last here: it replaces the server the tests above share.
+  it('forgets the toasts of a server that was replaced, and takes presses of the new one', async () => {
+    expect(await app.session.executeAsync(LISTEN_FOR_ACTIONS)).toBe(true);
+    for (const _ of [1, 2]) expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(shown);
+    const stale = server.received().at(-1)!.id;
+    await server.end();
+    server = await NotificationServer.start(home.env);
+    expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(shown);
+    const fresh = server.received().at(-1)!.id;
+    expect(fresh).toBeLessThan(stale); // the new server numbers from 1, the old one got further
+
+    await server.invokeAction(stale, 'take_break_action');
+    await server.invokeAction(fresh, 'snooze_action');
+    expect(await pressesSeen(app)).toEqual(['snooze_action']);
   });
 });
 

@@ -1,5 +1,6 @@
 // The test's own notification server on the private bus: every Notify call it received, and a
-// way to make it report a pressed button as the desktop's server would.
+// way to make it report a pressed button as the desktop's server would. And a press forged by
+// another program on the bus.
 import { run, startProcess, waitWhileRunning, type RunningProcess } from '../../shared/processes';
 import { fakeNotificationServer } from './paths';
 
@@ -47,21 +48,45 @@ export class NotificationServer {
     await this.callTestMethod('InvokeAction', [String(id), key]);
   }
 
-  /** How later Notify calls are answered: with an id, with a D-Bus error, or never. */
-  async answerNotify(answer: 'id' | 'error' | 'never'): Promise<void> {
+  /** How later Notify calls are answered: with an id, with a D-Bus error, or held (see answerHeld). */
+  async answerNotify(answer: 'id' | 'error' | 'hold'): Promise<void> {
     await this.callTestMethod('SetNotifyAnswer', [answer]);
+  }
+
+  /** Answers every held Notify call with a new id; resolves with their records. */
+  async answerHeld(): Promise<NotifyRecord[]> {
+    const before = this.received().length;
+    const reply = await this.callTestMethod('AnswerHeld', []); // "(uint32 2,)"
+    const count = Number(/(\d+),\)/.exec(reply)?.[1]);
+    return waitWhileRunning(this.process, `${count} answered calls on stdout`, async () => {
+      const records = this.received().slice(before);
+      return records.length >= count ? records : undefined;
+    });
   }
 
   end(): Promise<void> {
     return this.process.end();
   }
 
-  private async callTestMethod(method: string, args: string[]): Promise<void> {
+  private callTestMethod(method: string, args: string[]): Promise<string> {
     const destination = ['--dest', 'org.freedesktop.Notifications', '--object-path', '/org/freedesktop/Notifications'];
-    await run(
+    return run(
       'gdbus',
       ['call', '--session', ...destination, '--method', `org.stillwander.TestServer.${method}`, ...args],
       this.env,
     );
   }
+}
+
+/**
+ * Emits ActionInvoked(id, key) as the notification server would, but from a connection of its
+ * own (gdbus's), and returns once the signal is on the bus.
+ */
+export async function forgeAction(env: NodeJS.ProcessEnv, id: number, key: string): Promise<void> {
+  const signal = ['--object-path', '/org/freedesktop/Notifications', '--signal'];
+  await run(
+    'gdbus',
+    ['emit', '--session', ...signal, 'org.freedesktop.Notifications.ActionInvoked', `uint32 ${id}`, `'${key}'`],
+    env,
+  );
 }

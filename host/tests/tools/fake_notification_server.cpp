@@ -2,7 +2,8 @@
 // takes org.freedesktop.Notifications, writes every Notify call to stdout as one JSON line
 // ({"notify": {...}, "id": n}), answers GetServerInformation, and emits ActionInvoked(id, key)
 // when asked through its own method org.stillwander.TestServer.InvokeAction(u id, s key);
-// SetNotifyAnswer(s) makes later Notify calls fail or go unanswered.
+// SetNotifyAnswer(s) makes later Notify calls fail or be held unanswered, and AnswerHeld() -> u
+// answers every held call (as late as the test likes) and says how many it answered.
 // Its first line is "ready" once the name is owned.
 
 #include <gio/gio.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,12 +35,15 @@ constexpr const char* kIntrospection = R"(<node>
   <interface name="org.stillwander.TestServer">
     <method name="InvokeAction"><arg type="u" direction="in"/><arg type="s" direction="in"/></method>
     <method name="SetNotifyAnswer"><arg type="s" direction="in"/></method>
+    <method name="AnswerHeld"><arg type="u" direction="out"/></method>
   </interface>
 </node>)";
 
 guint32 last_id = 0;
-// How Notify is answered: "id" (a new id), "error" (a D-Bus error) or "never" (no answer at all).
+// How Notify is answered: "id" (a new id), "error" (a D-Bus error) or "hold" (not until AnswerHeld).
 std::string notify_answer = "id";
+// Calls not answered yet: answering one later gives up the reference GDBus lent with it.
+std::vector<GDBusMethodInvocation*> held;
 
 nlohmann::json notify_record(GVariant* parameters) {
   const char *app_name, *icon, *summary, *body;
@@ -65,18 +70,30 @@ nlohmann::json notify_record(GVariant* parameters) {
   return record;
 }
 
+// Shows the notification: its record on stdout, then its new id as the answer.
+void answer_with_id(GDBusMethodInvocation* invocation) {
+  const guint32 id = ++last_id;
+  const auto record =
+      nlohmann::json{{"notify", notify_record(g_dbus_method_invocation_get_parameters(invocation))}, {"id", id}};
+  std::printf("%s\n", record.dump().c_str());
+  std::fflush(stdout);
+  g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
+}
+
 void on_method(GDBusConnection* bus, const char*, const char*, const char*, const char* method, GVariant* parameters,
                GDBusMethodInvocation* invocation, gpointer) {
   const std::string name = method;
   if (name == "Notify" && notify_answer == "error") {
     g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed", "refused by the test");
-  } else if (name == "Notify" && notify_answer == "never") {
-    g_object_ref(invocation);  // kept, unanswered, until the server ends
+  } else if (name == "Notify" && notify_answer == "hold") {
+    held.push_back(invocation);
   } else if (name == "Notify") {
-    const guint32 id = ++last_id;
-    std::printf("%s\n", nlohmann::json{{"notify", notify_record(parameters)}, {"id", id}}.dump().c_str());
-    std::fflush(stdout);
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
+    answer_with_id(invocation);
+  } else if (name == "AnswerHeld") {
+    const auto count = static_cast<guint32>(held.size());
+    for (GDBusMethodInvocation* call : held) answer_with_id(call);
+    held.clear();
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", count));
   } else if (name == "GetCapabilities") {
     const char* capabilities[] = {"actions", "body", "body-markup", "sound", nullptr};
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", capabilities));

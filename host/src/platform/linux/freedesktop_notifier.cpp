@@ -2,14 +2,17 @@
 
 #include <gio/gio.h>
 
+#include <expected>
 #include <functional>
 #include <memory>
-#include <set>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "page_scripts/page_scripts.hpp"
 #include "platform/linux/callback_guard.hpp"
 #include "platform/linux/glib_ptr.hpp"
+#include "platform/linux/notification_server_watch.hpp"
 
 namespace stillwander::platform {
 
@@ -18,9 +21,11 @@ namespace {
 constexpr const char* kBusName = "org.freedesktop.Notifications";
 constexpr const char* kObjectPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
-// Long enough for a server that is started on demand, short enough that the page's promise
-// does not hang on a server that never answers.
-constexpr int kCallTimeoutMs = 5000;
+// How long the page waits for the server: long enough for a server that is started on demand,
+// short enough that its promise does not hang on a server that never answers.
+constexpr guint kAnswerWithinMs = 5000;
+// GIO's words for a call that was not answered in time.
+constexpr const char* kNoAnswer = "Timeout was reached";
 
 using GVariantPtr = GUniquePtr<GVariant, g_variant_unref>;
 
@@ -40,19 +45,15 @@ GVariant* notify_arguments(const NotifyCall& call) {
 
 struct FreedesktopNotifier::State : std::enable_shared_from_this<State> {
   explicit State(ActionHandler handler) : on_action(std::move(handler)) {}
-  ~State() {
-    if (connection) g_dbus_connection_signal_unsubscribe(connection.get(), subscription);
-  }
 
   // Runs `use` with the session bus, or with null and the error when there is none.
   using UseBus = std::function<void(GDBusConnection*, const char* error)>;
   void with_bus(UseBus use);
   void adopt_bus(GDBusConnection* bus);
 
-  ActionHandler on_action;
+  ActionHandler on_action;  // handed to `watch` once there is a bus
   GObjectRef<GDBusConnection> connection;
-  guint subscription = 0;
-  std::set<guint32> shown;  // ids of our notifications that the server has not closed yet
+  std::optional<NotificationServerWatch> watch;  // while there is a bus
 };
 
 namespace {
@@ -63,24 +64,6 @@ struct Pending {
   std::weak_ptr<FreedesktopNotifier::State> state;
   Callback callback;
 };
-
-void on_signal(GDBusConnection*, const char*, const char*, const char*, const char* signal, GVariant* parameters,
-               gpointer data) noexcept {
-  guarded("notification signal", [&] {
-    auto& state = *static_cast<FreedesktopNotifier::State*>(data);
-    if (g_strcmp0(signal, "ActionInvoked") == 0 && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
-      guint32 id = 0;
-      const char* key = nullptr;
-      g_variant_get(parameters, "(u&s)", &id, &key);
-      if (state.shown.contains(id)) state.on_action(key);
-    } else if (g_strcmp0(signal, "NotificationClosed") == 0 &&
-               g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
-      guint32 id = 0, reason = 0;
-      g_variant_get(parameters, "(uu)", &id, &reason);
-      state.shown.erase(id);
-    }
-  });
-}
 
 void on_bus(GObject*, GAsyncResult* result, gpointer data) noexcept {
   std::unique_ptr<Pending<FreedesktopNotifier::State::UseBus>> pending(
@@ -101,8 +84,7 @@ void on_bus(GObject*, GAsyncResult* result, gpointer data) noexcept {
 void FreedesktopNotifier::State::adopt_bus(GDBusConnection* bus) {
   if (connection) return;
   connection = GObjectRef<GDBusConnection>::add_ref(bus);
-  subscription = g_dbus_connection_signal_subscribe(bus, nullptr, kInterface, nullptr, kObjectPath, nullptr,
-                                                    G_DBUS_SIGNAL_FLAGS_NONE, on_signal, this, nullptr);
+  watch.emplace(bus, std::move(on_action));
 }
 
 void FreedesktopNotifier::State::with_bus(UseBus use) {
@@ -126,19 +108,65 @@ void on_call(GObject* bus, GAsyncResult* result, gpointer data) noexcept {
   });
 }
 
-// One method call on the notification server; `done` gets the reply or the system's error.
-void call_server(FreedesktopNotifier::State& state, const char* method, GVariant* arguments,
-                 const GVariantType* reply_type, CallDone done) {
-  // Shared, since the step that waits for the bus must be copyable.
-  std::shared_ptr<GVariant> owned(arguments ? g_variant_ref_sink(arguments) : nullptr, [](GVariant* value) {
-    if (value) g_variant_unref(value);
-  });
-  state.with_bus([weak = state.weak_from_this(), method, arguments = std::move(owned), reply_type,
-                  done = std::move(done)](GDBusConnection* bus, const char* error) {
+// One method call on the notification server that is answered within kAnswerWithinMs; `done`
+// gets the reply or the system's error.
+void call_server(FreedesktopNotifier::State& state, const char* method, const GVariantType* reply_type, CallDone done) {
+  state.with_bus([weak = state.weak_from_this(), method, reply_type, done = std::move(done)](GDBusConnection* bus,
+                                                                                             const char* error) {
     if (!bus) return done(nullptr, error);
     auto* pending = new Pending<CallDone>{weak, std::move(done)};
-    g_dbus_connection_call(bus, kBusName, kObjectPath, kInterface, method, arguments.get(), reply_type,
-                           G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, on_call, pending);
+    g_dbus_connection_call(bus, kBusName, kObjectPath, kInterface, method, nullptr, reply_type, G_DBUS_CALL_FLAGS_NONE,
+                           kAnswerWithinMs, nullptr, on_call, pending);
+  });
+}
+
+// One toast on its way to the server. The page is answered once: with the server's answer, or
+// with a timeout if none came within kAnswerWithinMs. The call itself has no time limit, so an
+// answer that comes later is still taken and the toast's buttons work.
+struct ToastInFlight {
+  std::weak_ptr<FreedesktopNotifier::State> state;
+  DesktopNotifier::Shown shown;  // empty once the page has its answer
+  SourceId deadline;
+
+  void answer(std::expected<void, std::string> result) {
+    deadline.remove();
+    if (shown && !state.expired()) std::exchange(shown, nullptr)(std::move(result));
+  }
+};
+
+gboolean on_deadline(gpointer data) noexcept {
+  auto& toast = *static_cast<ToastInFlight*>(data);
+  toast.deadline.ended();
+  guarded("notification deadline", [&] { toast.answer(std::unexpected(std::string(kNoAnswer))); });
+  return G_SOURCE_REMOVE;
+}
+
+// The id the server gave the toast, or why there is none.
+std::expected<guint32, std::string> shown_id(GDBusMessage* reply) {
+  GErrorPtr error;
+  if (g_dbus_message_to_gerror(reply, out_ptr(error))) return std::unexpected(std::string(error->message));
+  GVariant* body = g_dbus_message_get_body(reply);
+  if (!body || !g_variant_is_of_type(body, G_VARIANT_TYPE("(u)")))
+    return std::unexpected(std::string("Notify was answered with type ") +
+                           (body ? g_variant_get_type_string(body) : "()") + ", not (u)");
+  guint32 id = 0;
+  g_variant_get(body, "(u)", &id);
+  return id;
+}
+
+void on_notify_answer(GObject* bus, GAsyncResult* result, gpointer data) noexcept {
+  const std::unique_ptr<std::shared_ptr<ToastInFlight>> toast(static_cast<std::shared_ptr<ToastInFlight>*>(data));
+  guarded("notification server answer", [&] {
+    GErrorPtr error;
+    const auto reply = GObjectRef<GDBusMessage>::adopt(
+        g_dbus_connection_send_message_with_reply_finish(G_DBUS_CONNECTION(bus), result, out_ptr(error)));
+    if (!reply) return (*toast)->answer(std::unexpected(std::string(error->message)));
+    const auto id = shown_id(reply.get());
+    if (!id) return (*toast)->answer(std::unexpected(id.error()));
+    // Kept with the connection that answered: only that server's presses of this id count.
+    const char* server = g_dbus_message_get_sender(reply.get());
+    if (const auto state = (*toast)->state.lock(); state && state->watch && server) state->watch->shown(server, *id);
+    (*toast)->answer({});
   });
 }
 
@@ -150,18 +178,23 @@ FreedesktopNotifier::FreedesktopNotifier(ActionHandler on_action)
 FreedesktopNotifier::~FreedesktopNotifier() = default;
 
 void FreedesktopNotifier::show(const NotifyCall& call, Shown shown) {
-  call_server(*state_, "Notify", notify_arguments(call), G_VARIANT_TYPE("(u)"),
-              [weak = std::weak_ptr(state_), shown = std::move(shown)](GVariant* reply, const char* error) {
-                if (!reply) return shown(std::unexpected(std::string(error)));
-                guint32 id = 0;
-                g_variant_get(reply, "(u)", &id);
-                if (const auto state = weak.lock()) state->shown.insert(id);
-                shown({});
-              });
+  auto toast = std::make_shared<ToastInFlight>();
+  toast->state = state_;
+  toast->shown = std::move(shown);
+  // The toast outlives its deadline: it removes the timer when it goes away.
+  toast->deadline = SourceId(g_timeout_add(kAnswerWithinMs, on_deadline, toast.get()));
+  const auto message =
+      GObjectRef<GDBusMessage>::adopt(g_dbus_message_new_method_call(kBusName, kObjectPath, kInterface, "Notify"));
+  g_dbus_message_set_body(message.get(), notify_arguments(call));
+  state_->with_bus([toast, message](GDBusConnection* bus, const char* error) {
+    if (!bus) return toast->answer(std::unexpected(std::string(error)));
+    g_dbus_connection_send_message_with_reply(bus, message.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, G_MAXINT, nullptr,
+                                              nullptr, on_notify_answer, new std::shared_ptr<ToastInFlight>(toast));
+  });
 }
 
 void FreedesktopNotifier::server_answers(Answer answer) {
-  call_server(*state_, "GetServerInformation", nullptr, G_VARIANT_TYPE("(ssss)"),
+  call_server(*state_, "GetServerInformation", G_VARIANT_TYPE("(ssss)"),
               [answer = std::move(answer)](GVariant* reply, const char*) { answer(reply != nullptr); });
 }
 
