@@ -163,6 +163,17 @@ describe('updates from a release server', () => {
   };
   const downloadState = () =>
     app!.session.executeAsync<{ reply?: { ok: boolean; error?: string }; progress: ProgressEvent[] }>(READ_DOWNLOAD);
+  /** Finds the published update, downloads it and answers how its install failed. */
+  const installFailure = async () => {
+    const found = await check();
+    expect(found.ok).toBe(true);
+    await downloadAndInstall((found as { value: { rid: number } }).value.rid);
+    return downloadFailure();
+  };
+  const expectProgramUnchanged = () => {
+    expect(readdirSync(folder)).toEqual(['stillwander']);
+    expect(readFileSync(executable).equals(readFileSync(updaterTestBinary('current')))).toBe(true);
+  };
   const downloadFailure = () =>
     waitFor(
       'download_and_install to answer',
@@ -241,13 +252,11 @@ describe('updates from a release server', () => {
         [server.url('/files/moved'), plain.url('/files/next')],
       ]) {
         publishNext({ [PLATFORM]: { url, signature: signedNext.signature } });
-        const found = await check();
-        await downloadAndInstall((found as { value: { rid: number } }).value.rid);
-        const { ok, error, progress } = await downloadFailure();
+        const { ok, error, progress } = await installFailure();
         expect({ ok, error, progress }).toEqual({ ok: false, error: REFUSED_IN_CLEAR(refused), progress: [] });
       }
       expect(plain.requests).toEqual([]);
-      expect(readdirSync(folder)).toEqual(['stillwander']);
+      expectProgramUnchanged();
     } finally {
       await plain.close();
     }
@@ -259,19 +268,14 @@ describe('updates from a release server', () => {
     const signature = await minisignSignature(older, updaterTestKey, '0.2.0');
     server.serveFile('/files/older', readFileSync(older));
     server.serveJson(manifestPath, manifest('9.9.9', { [PLATFORM]: { url: server.url('/files/older'), signature } }));
-    const found = await check();
-    expect(found.ok).toBe(true);
-
-    await downloadAndInstall((found as { value: { rid: number } }).value.rid);
-    const { ok, error, progress } = await downloadFailure();
+    const { ok, error, progress } = await installFailure();
     expect({ ok, error }).toEqual({
       ok: false,
       error:
         'The update was refused: its signature is for version 0.2.0, not for the version 9.9.9 that the release JSON announces',
     });
     expect(progress.at(-1)).toEqual({ event: 'Finished' });
-    expect(readdirSync(folder)).toEqual(['stillwander']);
-    expect(readFileSync(executable).equals(readFileSync(updaterTestBinary('current')))).toBe(true);
+    expectProgramUnchanged();
   });
 
   it('removes at start what an install killed halfway left beside the program', async () => {
@@ -361,18 +365,13 @@ describe('updates from a release server', () => {
     const signature = await minisignSignature(file, `${other}.sec`, '0.3.0');
     server.serveFile('/files/other', readFileSync(file), { pieces: 4 });
     publishNext({ [PLATFORM]: { url: server.url('/files/other'), signature } });
-    const found = await check();
-    expect(found.ok).toBe(true);
-
-    await downloadAndInstall((found as { value: { rid: number } }).value.rid);
-    const { ok, error, progress } = await downloadFailure();
+    const { ok, error, progress } = await installFailure();
     expect({ ok, error }).toEqual({
       ok: false,
       error: 'The signature was created with a different key than the one provided',
     });
     expectProgressFor(progress, readFileSync(file).length, null);
-    expect(readdirSync(folder)).toEqual(['stillwander']);
-    expect(readFileSync(executable).equals(readFileSync(updaterTestBinary('current')))).toBe(true);
+    expectProgramUnchanged();
     const download = server.requests.find(({ path }) => path === '/files/other')!;
     expect(download.headers.accept).toBe('application/octet-stream');
   });
@@ -422,17 +421,14 @@ describe('updates from a release server', () => {
     } else {
       chmodSync(folder, 0o555);
     }
-    const found = await check();
-    await downloadAndInstall((found as { value: { rid: number } }).value.rid);
-    const { ok, error, progress } = await downloadFailure();
+    const { ok, error, progress } = await installFailure();
     expect(ok).toBe(false);
     expect(error).toBe(
       `Stillwander cannot update itself: it is installed in ${folder}, a folder this user cannot write to ` +
         '(a system-wide install is updated by its package manager). Nothing was changed.',
     );
     expectProgressFor(progress, readFileSync(signedNext.file).length, readFileSync(signedNext.file).length);
-    expect(readdirSync(folder)).toEqual(['stillwander']);
-    expect(readFileSync(executable).equals(readFileSync(updaterTestBinary('current')))).toBe(true);
+    expectProgramUnchanged();
   });
 
   it("sends the caller's headers, refuses wrong arguments, and forgets a pending update once closed", async () => {
