@@ -57,6 +57,10 @@ int fail(const std::string& line) {
   return kSetupFailureStatus;
 }
 
+void say_unguarded(const std::string& reason) {
+  std::fprintf(stderr, "Stillwander runs without its single-instance guard: %s\n", reason.c_str());
+}
+
 // The failure is the whole line to report.
 std::expected<CompiledContext, std::string> build_context_on_context_thread() {
   std::optional<std::expected<CompiledContext, std::string>> built;
@@ -134,15 +138,21 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
 
   // 4. Updater service. A build whose update settings are unusable does not start. A new version
   // replaces the executable in place; before it is started, this instance lets go of what the new
-  // one takes over.
+  // one takes over, and takes it back if the new one cannot be started. Its tray icons go with
+  // its process, which ends as soon as the new one has started.
   if (auto valid = validate_updater_settings(context.updater); !valid)
     return fail("error while running the application: " + valid.error());
   CurlHttpClient http("stillwander-updater/" + context.package.version);
-  ExecutableUpdate handoff(*executable, arguments, [&stores, &trays, guard] {
-    stores.save_all();
-    trays.remove_all_trays();
-    if (guard) guard->release();
-  });
+  ExecutableUpdate handoff(
+      *executable, arguments,
+      [&stores, guard] {
+        stores.save_all();
+        if (guard) guard->release();
+      },
+      [guard] {
+        if (!guard) return;
+        if (auto held = guard->reclaim(); !held) say_unguarded(held.error());
+      });
   UpdaterService updater({.http = http, .installer = handoff, .main_thread = main_thread, .resources = resources,
                           .settings = context.updater,
                           .identity = {context.package.version, "linux", "x86_64"}});
@@ -191,8 +201,7 @@ int main(int argc, char** argv) {
                                            this_start_handoff(argc, argv));
   if (!guard) return fail("error while running the application: " + guard.error());
   if (std::holds_alternative<HandedOver>(*guard)) return 0;
-  if (const auto* unguarded = std::get_if<Unguarded>(&*guard))
-    std::fprintf(stderr, "Stillwander runs without its single-instance guard: %s\n", unguarded->reason.c_str());
+  if (const auto* unguarded = std::get_if<Unguarded>(&*guard)) say_unguarded(unguarded->reason);
 
   // Next, so that a termination signal at any moment ends the program the normal way.
   Application app;
