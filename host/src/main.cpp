@@ -40,6 +40,7 @@
 #include "platform/linux/large_stack_thread.hpp"
 #include "platform/linux/running_executable.hpp"
 #include "platform/linux/single_instance_guard.hpp"
+#include "platform/linux/tray_presence.hpp"
 #include "platform/linux/web_engine.hpp"
 #include "platform/linux/window_commands.hpp"
 #include "platform/linux/window_registry.hpp"
@@ -105,6 +106,9 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   if (guard) guard->serve([&events](const Handoff& handoff) { report_handoff(handoff, events, stdout); });
   PageScripts scripts;
   add_bridge_scripts(scripts);
+  // Whether the desktop has a tray, followed for the whole run: the windows hide in it on close
+  // only while it is there.
+  TrayPresence tray_presence(gdk_display_get_default());
   WindowRegistry windows([&app] { app.quit(); });
 
   Resources resources;
@@ -113,10 +117,10 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   register_window_commands(dispatcher, windows);
   register_resource_commands(dispatcher, resources);
 
-  // The tray icon the page makes at run time. Its picture goes to the runtime folder, where the
-  // panel (another process of the same user) reads it.
-  AppIndicatorTrayHost tray_host(gdk_display_get_default(), own_folder(folders.runtime) / "icons",
-                                 context.default_icon, main_thread);
+  // The tray icon the page makes at run time, where the desktop has a tray. Its picture goes to
+  // the runtime folder, where the panel (another process of the same user) reads it.
+  AppIndicatorTrayHost tray_host(tray_presence, own_folder(folders.runtime) / "icons", context.default_icon,
+                                 main_thread);
   TrayService trays(tray_host, resources);
   register_tray_commands(dispatcher, trays);
 
@@ -169,7 +173,7 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   app.on_termination_signal([&windows] { windows.destroy_all(); });
 
   const config::WindowConfig& main_config = config::kMainWindow;
-  windows.open(main_config, context.default_icon, {engine, dispatcher, events, scripts, main_thread});
+  windows.open(main_config, context.default_icon, {engine, dispatcher, events, scripts, main_thread, tray_presence});
   engine.set_automation_view([&windows, label = main_config.label]() -> WebKitWebView* {
     const WebWindow* window = windows.find(label);
     return window ? window->view() : nullptr;
