@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct Leftover {
   const char* what;
   std::function<void(const GuardFolder&)> leave;
 };
+void PrintTo(const Leftover& leftover, std::ostream* out) { *out << leftover.what; }
 
 class GuardFolderTest : public ::testing::TestWithParam<Leftover> {};
 
