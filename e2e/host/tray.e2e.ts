@@ -1,8 +1,9 @@
 // The real app in the tray, seen from a panel on the test's private bus: the item and its first
 // menu, closing the window into the tray, bringing it back by "Open" and by activating the icon,
-// and "Quit". Without any tray, closing the window ends the program as usual.
+// and "Quit". Without any tray, closing the window ends the program as usual, also when the tray
+// went away after the icon was made; a tray that comes back takes the icon again.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { exitWithin, run, type RunningProcess } from '../shared/processes';
+import { exitWithin, run, waitWhileRunning, type RunningProcess } from '../shared/processes';
 import { waitFor } from '../shared/wait';
 import { startApp } from './harness/app';
 import { sendCloseRequest } from './harness/paths';
@@ -63,6 +64,70 @@ describe('the tray', () => {
     await watcher.click('Quit');
     expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });
     expect(JSON.parse(home.storeFile('settings.json') ?? '{}')).toHaveProperty('preferences.settings');
+  });
+
+  // What the app notes on standard error when the desktop's tray goes and comes back; a test
+  // waits for it before it closes the window, so that the app has seen the change.
+  const waitForNote = (change: 'gone' | 'back') =>
+    waitWhileRunning(app!, `the app to note that the tray is ${change}`, async () =>
+      app!.output().includes(`the desktop's system tray is ${change}`) ? true : undefined,
+    );
+  const startInTray = async () => {
+    watcher = await TrayWatcher.start(home.env);
+    app = startApp(home);
+    const window = await findWindow(home.env, 'Stillwander');
+    await watcher.waitUntil('the first menu', (shown) => visibleLabels(shown).includes('Open'));
+    return window;
+  };
+
+  // A panel that crashed takes the watcher with it (its name loses its owner); one switched off
+  // leaves a watcher with no host.
+  const takeTrayAway: [string, (tray: TrayWatcher) => Promise<void>][] = [
+    ['the tray watcher ends', (tray) => tray.end()],
+    ['the panel leaves the tray watcher', (tray) => tray.setHost(false)],
+  ];
+
+  it.each(takeTrayAway)('ends the program when its window is closed after %s', async (_, takeAway) => {
+    const window = await startInTray();
+    await takeAway(watcher!);
+    await waitForNote('gone');
+    await closeWindow(window.id);
+    expect(await exitWithin(app!, 10_000)).toEqual({ code: 0, signal: null });
+  });
+
+  const bringTrayBack: [string, (tray: TrayWatcher) => Promise<TrayWatcher>][] = [
+    [
+      'a new tray watcher starts',
+      async (tray) => {
+        await tray.end();
+        await waitForNote('gone');
+        return TrayWatcher.start(home.env);
+      },
+    ],
+    [
+      'the panel comes back',
+      async (tray) => {
+        await tray.setHost(false);
+        await waitForNote('gone');
+        await tray.setHost(true);
+        return tray;
+      },
+    ],
+  ];
+
+  it.each(bringTrayBack)('hides the window in the tray again once %s', async (_, goAndComeBack) => {
+    const window = await startInTray();
+    watcher = await goAndComeBack(watcher!);
+    await waitForNote('back');
+    // The item is registered with the watcher there is now, with the menu it had.
+    const shown = await watcher.waitUntil('the item and its menu', (tray) => visibleLabels(tray).includes('Open'));
+    expect(visibleLabels(shown)).toEqual(['Start', 'Open', 'Quit']);
+
+    await closeWindow(window.id);
+    await waitUntilShown(window.id, false);
+    await watcher.click('Open');
+    await waitUntilShown(window.id, true);
+    expect(app!.status()).toBeUndefined();
   });
 
   it('ends the program when its window is closed in a session without a tray', async () => {

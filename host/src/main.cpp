@@ -41,6 +41,7 @@
 #include "platform/linux/large_stack_thread.hpp"
 #include "platform/linux/running_executable.hpp"
 #include "platform/linux/single_instance_guard.hpp"
+#include "platform/linux/tray_presence.hpp"
 #include "platform/linux/web_engine.hpp"
 #include "platform/linux/window_commands.hpp"
 #include "platform/linux/window_registry.hpp"
@@ -56,6 +57,10 @@ constexpr int kSetupFailureStatus = 101;
 int fail(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   return kSetupFailureStatus;
+}
+
+void say_unguarded(const std::string& reason) {
+  std::fprintf(stderr, "Stillwander runs without its single-instance guard: %s\n", reason.c_str());
 }
 
 // The failure is the whole line to report.
@@ -102,6 +107,9 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   if (guard) guard->serve([&events](const Handoff& handoff) { report_handoff(handoff, events, stdout); });
   PageScripts scripts;
   add_bridge_scripts(scripts);
+  // Whether the desktop has a tray, followed for the whole run: the windows hide in it on close
+  // only while it is there.
+  TrayPresence tray_presence(gdk_display_get_default());
   WindowRegistry windows([&app] { app.quit(); });
 
   Resources resources;
@@ -110,10 +118,10 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   register_window_commands(dispatcher, windows);
   register_resource_commands(dispatcher, resources);
 
-  // The tray icon the page makes at run time. Its picture goes to the runtime folder, where the
-  // panel (another process of the same user) reads it.
-  AppIndicatorTrayHost tray_host(gdk_display_get_default(), own_folder(folders.runtime) / "icons",
-                                 context.default_icon, main_thread);
+  // The tray icon the page makes at run time, where the desktop has a tray. Its picture goes to
+  // the runtime folder, where the panel (another process of the same user) reads it.
+  AppIndicatorTrayHost tray_host(tray_presence, own_folder(folders.runtime) / "icons", context.default_icon,
+                                 main_thread);
   TrayService trays(tray_host, resources);
   register_tray_commands(dispatcher, trays);
 
@@ -135,18 +143,24 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
 
   // 4. Updater service. A build whose update settings are unusable does not start. A new version
   // replaces the executable in place; before it is started, this instance lets go of what the new
-  // one takes over.
+  // one takes over, and takes it back if the new one cannot be started. Its tray icons go with
+  // its process, which ends as soon as the new one has started.
   if (auto valid = validate_updater_settings(context.updater); !valid)
     return fail("error while running the application: " + valid.error());
   // An install killed halfway leaves its temporary copy of the new program beside this one; only
   // the guard's holder may take it away, as no other instance can be writing it then.
   if (guard) remove_leftover_temporaries(*executable);
   CurlHttpClient http("stillwander-updater/" + context.package.version);
-  ExecutableUpdate handoff(*executable, arguments, [&stores, &trays, guard] {
-    stores.save_all();
-    trays.remove_all_trays();
-    if (guard) guard->release();
-  });
+  ExecutableUpdate handoff(
+      *executable, arguments,
+      [&stores, guard] {
+        stores.save_all();
+        if (guard) guard->release();
+      },
+      [guard] {
+        if (!guard) return;
+        if (auto held = guard->reclaim(); !held) say_unguarded(held.error());
+      });
   UpdaterService updater({.http = http, .installer = handoff, .main_thread = main_thread, .resources = resources,
                           .settings = context.updater,
                           .identity = {context.package.version, "linux", "x86_64"}});
@@ -163,7 +177,7 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   app.on_termination_signal([&windows] { windows.destroy_all(); });
 
   const config::WindowConfig& main_config = config::kMainWindow;
-  windows.open(main_config, context.default_icon, {engine, dispatcher, events, scripts, main_thread});
+  windows.open(main_config, context.default_icon, {engine, dispatcher, events, scripts, main_thread, tray_presence});
   engine.set_automation_view([&windows, label = main_config.label]() -> WebKitWebView* {
     const WebWindow* window = windows.find(label);
     return window ? window->view() : nullptr;
@@ -195,8 +209,7 @@ int main(int argc, char** argv) {
                                            this_start_handoff(argc, argv));
   if (!guard) return fail("error while running the application: " + guard.error());
   if (std::holds_alternative<HandedOver>(*guard)) return 0;
-  if (const auto* unguarded = std::get_if<Unguarded>(&*guard))
-    std::fprintf(stderr, "Stillwander runs without its single-instance guard: %s\n", unguarded->reason.c_str());
+  if (const auto* unguarded = std::get_if<Unguarded>(&*guard)) say_unguarded(unguarded->reason);
 
   // Next, so that a termination signal at any moment ends the program the normal way.
   Application app;

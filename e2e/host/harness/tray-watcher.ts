@@ -1,5 +1,6 @@
 // The test's own tray on the private bus: a StatusNotifierWatcher with a panel registered, which
 // reads the app's tray item (title, label, menu) and clicks its menu entries as a panel would.
+// Ending it, or its panel leaving, takes the tray away from the desktop.
 import { run, startProcess, waitWhileRunning, type RunningProcess } from '../../shared/processes';
 import { waitFor } from '../../shared/wait';
 import { fakeStatusNotifierWatcher } from './paths';
@@ -61,6 +62,11 @@ export class TrayWatcher {
   /** Activates the item itself, as a middle click on the icon does. */
   activate(): Promise<void> {
     return this.call('Activate');
+  }
+
+  /** The panel leaves (false) or comes back (true), while the watcher stays. */
+  setHost(present: boolean): Promise<void> {
+    return this.call('SetHost', [String(present)]);
   }
 
   end(): Promise<void> {

@@ -10,6 +10,7 @@
 
 #include "../unit/store_test_support.hpp"
 #include "platform/linux/executable_update.hpp"
+#include "second_start.hpp"
 
 namespace stillwander::platform {
 namespace {
@@ -31,7 +32,7 @@ std::vector<std::string> names_in(const fs::path& folder) {
 struct InstalledProgram {
   ScratchFolder folder;
   fs::path program = folder / "stillwander";
-  ExecutableUpdate update{program, {}, nullptr};
+  ExecutableUpdate update{program, {}, nullptr, nullptr};
   InstalledProgram() {
     write_text(program, "\x7f" "ELF old program");
     ::chmod(program.c_str(), 0750);
@@ -61,10 +62,43 @@ TEST(ExecutableUpdateTest, AnyOtherFileKindIsRefusedAndChangesNothing) {
 
 TEST(ExecutableUpdateTest, AProgramWhoseFolderIsGoneFailsNamingTheFolder) {
   ScratchFolder folder;
-  ExecutableUpdate update(folder / "gone" / "stillwander", {}, nullptr);
+  ExecutableUpdate update(folder / "gone" / "stillwander", {}, nullptr, nullptr);
   const auto result = update.install(bytes("\x7f" "ELF new program"));
   ASSERT_FALSE(result.has_value());
   EXPECT_NE(result.error().find((folder / "gone").native()), std::string::npos) << result.error();
+}
+
+// The guard is let go before the new version starts, so that it becomes the first instance;
+// when it cannot be started, this program runs on and takes the guard back, hand-offs included.
+TEST(ExecutableUpdateTest, ANewVersionThatCannotBeStartedLeavesThisProgramHoldingItsGuard) {
+  ScratchFolder folder;
+  auto claimed = start_single_instance_guard(folder / "run", "com.example.updated", "");
+  ASSERT_TRUE(claimed.has_value()) << claimed.error();
+  auto& guard = std::get<InstanceGuard>(*claimed);
+  std::vector<Handoff> received;
+  guard.serve([&received](const Handoff& handoff) { received.push_back(handoff); });
+
+  std::vector<std::string> hooks;
+  ExecutableUpdate update(
+      folder / "stillwander", {"--flag1"},
+      [&] {
+        hooks.push_back("let go");
+        guard.release();
+      },
+      [&] {
+        hooks.push_back("take back");
+        ASSERT_TRUE(guard.reclaim().has_value());
+      });
+  const std::string failure = update.relaunch();  // there is no program file to start
+
+  EXPECT_EQ(failure, "The update is installed, but the new version could not be started from " +
+                         (folder / "stillwander").native() + ": No such file or directory");
+  EXPECT_EQ(hooks, (std::vector<std::string>{"let go", "take back"}));
+  const std::vector<std::string> args{"stillwander", "--again"};
+  auto again = testing::start_again(folder / "run", "com.example.updated", encode_handoff_data("/", args));
+  ASSERT_TRUE(again.has_value()) << again.error();
+  EXPECT_TRUE(std::holds_alternative<HandedOver>(*again));
+  EXPECT_EQ(received, (std::vector<Handoff>{{args, "/"}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A StatusNotifierWatcher for the host tests, owned by the test on its private session bus, that
-// says a host (a panel) is registered. Its first line on stdout is "ready" once the name is owned.
+// says a host (a panel) is registered until told otherwise. Its first line on stdout is "ready"
+// once the name is owned.
 //
 // It also plays the panel, through its own interface org.stillwander.TestWatcher on the same
 // object, each method answering once done:
@@ -8,6 +9,8 @@
 //                      (items 0 and nothing else when none is registered)
 //   Click(s label)     sends the dbusmenu "clicked" event for the visible entry with that label
 //   Activate()         activates the item directly, as a middle click on the icon does
+//   SetHost(b present) the panel leaves (false) or comes back (true): the property follows, with
+//                      the signal StatusNotifierHostUnregistered or StatusNotifierHostRegistered
 // The indicator library registers its object path, not a bus name, so an item is reached
 // through the sender of its registration.
 
@@ -32,11 +35,14 @@ constexpr const char* kIntrospection = R"(<node>
     <property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
     <property name="ProtocolVersion" type="i" access="read"/>
     <signal name="StatusNotifierItemRegistered"><arg type="s"/></signal>
+    <signal name="StatusNotifierHostRegistered"/>
+    <signal name="StatusNotifierHostUnregistered"/>
   </interface>
   <interface name="org.stillwander.TestWatcher">
     <method name="Snapshot"/>
     <method name="Click"><arg type="s" direction="in"/></method>
     <method name="Activate"/>
+    <method name="SetHost"><arg type="b" direction="in"/></method>
   </interface>
 </node>)";
 
@@ -46,6 +52,7 @@ struct Item {
 };
 
 std::vector<Item> items;
+bool host_registered = true;
 
 using Json = nlohmann::json;
 
@@ -154,6 +161,13 @@ void on_method(GDBusConnection* bus, const char* sender, const char*, const char
     const std::string name = is_path ? std::string(sender) + service : service;
     g_dbus_connection_emit_signal(bus, nullptr, kPath, kInterface, "StatusNotifierItemRegistered",
                                   g_variant_new("(s)", name.c_str()), nullptr);
+  } else if (method == "SetHost") {
+    gboolean present = FALSE;
+    g_variant_get(parameters, "(b)", &present);
+    host_registered = present != FALSE;
+    g_dbus_connection_emit_signal(bus, nullptr, kPath, kInterface,
+                                  host_registered ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered",
+                                  nullptr, nullptr);
   } else if (method == "Snapshot") {
     print({{"snapshot", snapshot(bus)}});
   } else if (method == "Click" || method == "Activate") {
@@ -171,7 +185,7 @@ void on_method(GDBusConnection* bus, const char* sender, const char*, const char
 GVariant* on_property(GDBusConnection*, const char*, const char*, const char*, const char* property, GError**,
                       gpointer) {
   const std::string name = property;
-  if (name == "IsStatusNotifierHostRegistered") return g_variant_new_boolean(TRUE);
+  if (name == "IsStatusNotifierHostRegistered") return g_variant_new_boolean(host_registered);
   if (name == "ProtocolVersion") return g_variant_new_int32(0);
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("as"));

@@ -12,4 +12,10 @@ namespace stillwander {
 // something that is not a folder is in the way.
 std::expected<void, std::string> create_private_folder(const std::filesystem::path& folder);
 
+// As create_private_folder, and then `folder` itself is made the user's alone even when it
+// existed already: the user's own folder is closed to everyone else (0700) if it was open to
+// them. Fails when `folder` is a link or belongs to another user: then it is not the program's to
+// change, and it cannot keep other users out.
+std::expected<void, std::string> create_user_only_folder(const std::filesystem::path& folder);
+
 }  // namespace stillwander

@@ -39,8 +39,6 @@ class TrayService {
 
   // Removes a tray (its icon goes away) or forgets a menu; false when the id names neither.
   bool close(ResourceId id);
-  // Removes every tray icon, for a program about to hand over to another.
-  void remove_all_trays() { trays_.clear(); }
 
  private:
   struct Menu {

@@ -9,7 +9,6 @@
 #include "platform/linux/callback_guard.hpp"
 #include "platform/linux/glib_ptr.hpp"
 #include "platform/linux/item_activation_watch.hpp"
-#include "platform/linux/tray_presence.hpp"
 #include "platform/linux/window_icon.hpp"
 
 namespace stillwander::platform {
@@ -74,10 +73,10 @@ class AppIndicatorIcon : public TrayIcon {
 
 std::expected<std::unique_ptr<TrayIcon>, std::string> AppIndicatorTrayHost::create(
     const TrayOptions& options, std::function<void()> on_activate) {
+  if (auto present = presence_.check(); !present) return std::unexpected(present.error());
   // The indicator library talks over the process's shared session connection; this is the same one.
   GErrorPtr error;
   auto bus = GObjectRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, out_ptr(error)));
-  if (auto present = check_tray_present(bus.get(), display_); !present) return std::unexpected(present.error());
   if (auto written = write_icon_once(); !written) return std::unexpected(written.error());
 
   // The id names the item's object path, so it keeps to the characters a path allows; desktops

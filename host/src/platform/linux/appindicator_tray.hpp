@@ -1,13 +1,11 @@
 #pragma once
 
-#include <gdk/gdk.h>
-#include <gio/gio.h>
-
 #include <filesystem>
 
 #include "core/assets/embedded_files.hpp"
 #include "core/threading/main_thread.hpp"
 #include "core/tray/tray_host.hpp"
+#include "platform/linux/tray_presence.hpp"
 
 namespace stillwander::platform {
 
@@ -16,12 +14,12 @@ namespace stillwander::platform {
 // own icon is written there once, when the first tray is made.
 class AppIndicatorTrayHost : public TrayHost {
  public:
-  // `display` is read when a tray is made, to check that the session has a tray at all;
+  // `presence` is asked when a tray is made, so none is made where nobody would see it;
   // `icon_folder` is a folder of the user's that the indicator (and a panel) can read.
-  // `main_thread` must outlive the host.
-  AppIndicatorTrayHost(GdkDisplay* display, std::filesystem::path icon_folder, RgbaImage icon,
+  // `presence` and `main_thread` must outlive the host.
+  AppIndicatorTrayHost(const TrayPresence& presence, std::filesystem::path icon_folder, RgbaImage icon,
                        MainThread& main_thread)
-      : display_(display), icon_folder_(std::move(icon_folder)), icon_(std::move(icon)), main_thread_(main_thread) {}
+      : presence_(presence), icon_folder_(std::move(icon_folder)), icon_(std::move(icon)), main_thread_(main_thread) {}
 
   std::expected<std::unique_ptr<TrayIcon>, std::string> create(const TrayOptions& options,
                                                                std::function<void()> on_activate) override;
@@ -29,7 +27,7 @@ class AppIndicatorTrayHost : public TrayHost {
  private:
   std::expected<void, std::string> write_icon_once();
 
-  GdkDisplay* display_;
+  const TrayPresence& presence_;
   std::filesystem::path icon_folder_;
   RgbaImage icon_;
   MainThread& main_thread_;

@@ -27,8 +27,11 @@ std::string failure(const std::string& what, const fs::path& path, int error) {
 }  // namespace
 
 ExecutableUpdate::ExecutableUpdate(fs::path executable, std::vector<std::string> arguments,
-                                   std::function<void()> before_exit)
-    : executable_(std::move(executable)), arguments_(std::move(arguments)), before_exit_(std::move(before_exit)) {}
+                                   std::function<void()> before_start, std::function<void()> not_started)
+    : executable_(std::move(executable)),
+      arguments_(std::move(arguments)),
+      before_start_(std::move(before_start)),
+      not_started_(std::move(not_started)) {}
 
 std::expected<void, std::string> ExecutableUpdate::install(std::span<const std::uint8_t> file) {
   if (installer_kind(file) != InstallerKind::elf) return std::unexpected(std::string("invalid updater binary format"));
@@ -42,7 +45,7 @@ std::expected<void, std::string> ExecutableUpdate::install(std::span<const std::
 }
 
 std::string ExecutableUpdate::relaunch() {
-  if (before_exit_) before_exit_();
+  if (before_start_) before_start_();
   std::vector<char*> argv;
   std::string program = executable_.native();
   argv.push_back(program.data());
@@ -57,7 +60,10 @@ std::string ExecutableUpdate::relaunch() {
   pid_t pid = 0;
   const int error = ::posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
-  if (error != 0) return failure("The update is installed, but the new version could not be started from", executable_, error);
+  if (error != 0) {
+    if (not_started_) not_started_();
+    return failure("The update is installed, but the new version could not be started from", executable_, error);
+  }
 
   // GTK and the web engine are not unwound: their state is the old program's, and what had to be
   // kept was saved by the hook above.

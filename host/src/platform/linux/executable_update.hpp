@@ -17,10 +17,11 @@ namespace stillwander::platform {
 class ExecutableUpdate final : public UpdateInstaller {
  public:
   // `executable`: the running program's file. `arguments`: what it was started with, without the
-  // program path, for the new one. `before_exit`: releases what the new instance must be able to
-  // take (stores saved, single-instance guard, tray).
+  // program path, for the new one. `before_start`: lets go of what the new instance must be able
+  // to take (stores saved, single-instance guard). `not_started`: takes that back when the new
+  // version could not be started, since this program then runs on.
   ExecutableUpdate(std::filesystem::path executable, std::vector<std::string> arguments,
-                   std::function<void()> before_exit);
+                   std::function<void()> before_start, std::function<void()> not_started);
 
   // Writes `file` (it must be an ELF executable) beside the program under a temporary name,
   // flushed, and renames it over the program, which keeps its permission bits (it runs, so they
@@ -32,7 +33,8 @@ class ExecutableUpdate final : public UpdateInstaller {
  private:
   std::filesystem::path executable_;
   std::vector<std::string> arguments_;
-  std::function<void()> before_exit_;
+  std::function<void()> before_start_;
+  std::function<void()> not_started_;
 };
 
 }  // namespace stillwander::platform

@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "core/folders/private_folder.hpp"
 #include "core/single_instance/handoff.hpp"
@@ -32,14 +32,18 @@ std::string system_error(std::string_view what, const fs::path& path) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-// Only a folder that is the user's own and closed to everyone else keeps other users' processes
-// away from the socket and the lock.
-std::expected<void, std::string> check_private(const fs::path& folder) {
-  struct stat status{};
-  if (::lstat(folder.c_str(), &status) != 0) return std::unexpected(system_error("cannot read", folder));
-  if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid() || (status.st_mode & 077) != 0)
-    return std::unexpected(folder.string() + " is not a folder private to the user");
-  return {};
+FileDescriptor open_lock(const fs::path& lock_path) {
+  return FileDescriptor(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+}
+
+// With the lock taken: whatever is at the socket's path was left by an earlier holder (its
+// socket, after a crash) or put there since (a folder, a link), and is the lock holder's to
+// replace. A link is removed itself, never what it points to.
+std::expected<FileDescriptor, std::string> listen_in_place(const fs::path& socket_path) {
+  std::error_code removal;
+  fs::remove_all(socket_path, removal);
+  if (removal) return std::unexpected("cannot remove what is at " + socket_path.string() + ": " + removal.message());
+  return listen_at(socket_path);
 }
 
 enum class Delivery { handled, nobody_listens, unanswered };
@@ -64,8 +68,11 @@ std::expected<Delivery, std::string> deliver(const fs::path& socket_path, const 
 
 }  // namespace
 
-InstanceGuard::InstanceGuard(FileDescriptor lock, FileDescriptor listening, fs::path socket_path)
-    : lock_(std::move(lock)), listening_(std::move(listening)), socket_path_(std::move(socket_path)) {}
+InstanceGuard::InstanceGuard(FileDescriptor lock, FileDescriptor listening, fs::path lock_path, fs::path socket_path)
+    : lock_(std::move(lock)),
+      listening_(std::move(listening)),
+      lock_path_(std::move(lock_path)),
+      socket_path_(std::move(socket_path)) {}
 
 InstanceGuard::~InstanceGuard() { release(); }
 
@@ -79,16 +86,33 @@ void InstanceGuard::release() {
 }
 
 void InstanceGuard::serve(HandoffServer::OnHandoff on_handoff) {
-  server_ = std::make_unique<HandoffServer>(listening_.get(), std::move(on_handoff));
+  on_handoff_ = std::move(on_handoff);
+  server_ = std::make_unique<HandoffServer>(listening_.get(), on_handoff_);
+}
+
+std::expected<void, std::string> InstanceGuard::reclaim() {
+  if (listening_) return {};
+  FileDescriptor lock = open_lock(lock_path_);
+  if (!lock) return std::unexpected(system_error("cannot open the lock file", lock_path_));
+  if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
+    return std::unexpected(errno == EWOULDBLOCK ? "another instance has taken " + lock_path_.string()
+                                                : system_error("cannot lock", lock_path_));
+  auto listening = listen_in_place(socket_path_);
+  if (!listening) return std::unexpected(listening.error());
+  lock_ = std::move(lock);
+  listening_ = std::move(*listening);
+  if (on_handoff_) server_ = std::make_unique<HandoffServer>(listening_.get(), on_handoff_);
+  return {};
 }
 
 std::expected<GuardStart, std::string> start_single_instance_guard(const fs::path& folder, std::string_view identifier,
                                                                    std::string_view handoff_data) {
-  if (auto made = create_private_folder(folder); !made) return Unguarded{made.error()};
-  if (auto checked = check_private(folder); !checked) return Unguarded{checked.error()};
+  // Only a folder that is the user's own and closed to everyone else keeps other users'
+  // processes away from the socket and the lock.
+  if (auto made = create_user_only_folder(folder); !made) return Unguarded{made.error()};
   const fs::path lock_path = folder / (std::string(identifier) + "-sim");
   const fs::path socket_path = folder / (std::string(identifier) + "-siw");
-  FileDescriptor lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  FileDescriptor lock = open_lock(lock_path);
   if (!lock) return Unguarded{system_error("cannot open the lock file", lock_path)};
 
   const std::string message = encode_handoff_message(kHandoffMark, handoff_data);
@@ -98,11 +122,9 @@ std::expected<GuardStart, std::string> start_single_instance_guard(const fs::pat
     if (Clock::now() >= last_chance) return std::unexpected("the running instance does not take hand-offs");
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
       // The first instance, or the next after one that crashed: its socket may still be there.
-      if (::unlink(socket_path.c_str()) != 0 && errno != ENOENT)
-        return Unguarded{system_error("cannot remove the old socket", socket_path)};
-      auto listening = listen_at(socket_path);
+      auto listening = listen_in_place(socket_path);
       if (!listening) return Unguarded{listening.error()};
-      return InstanceGuard(std::move(lock), std::move(*listening), socket_path);
+      return InstanceGuard(std::move(lock), std::move(*listening), lock_path, socket_path);
     }
     if (errno != EWOULDBLOCK && errno != EINTR) return Unguarded{system_error("cannot lock", lock_path)};
 

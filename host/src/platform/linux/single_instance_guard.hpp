@@ -19,7 +19,8 @@ namespace stillwander::platform {
 // Released (socket removed, then lock freed) when this goes away.
 class InstanceGuard {
  public:
-  InstanceGuard(FileDescriptor lock, FileDescriptor listening, std::filesystem::path socket_path);
+  InstanceGuard(FileDescriptor lock, FileDescriptor listening, std::filesystem::path lock_path,
+                std::filesystem::path socket_path);
   InstanceGuard(InstanceGuard&&) noexcept = default;
   InstanceGuard& operator=(InstanceGuard&&) noexcept = delete;
   ~InstanceGuard();
@@ -30,11 +31,17 @@ class InstanceGuard {
   // program started next, a new version say, becomes the first instance instead of handing over
   // to this one.
   void release();
+  // Takes the guard back after release(), with the hand-offs going where serve() said, for a
+  // program that runs on after all (its new version could not be started). Fails when another
+  // start has taken the lock meanwhile, or the socket cannot be made again.
+  std::expected<void, std::string> reclaim();
 
  private:
   FileDescriptor lock_;  // declared first: freed last
   FileDescriptor listening_;
+  std::filesystem::path lock_path_;
   std::filesystem::path socket_path_;
+  HandoffServer::OnHandoff on_handoff_;
   std::unique_ptr<HandoffServer> server_;
 };
 
@@ -47,10 +54,12 @@ struct Unguarded {
 };
 using GuardStart = std::variant<InstanceGuard, HandedOver, Unguarded>;
 
-// Claims the guard in `folder` (made private if missing), or hands `handoff_data` to the
-// instance that holds it. A start that finds the lock taken but nobody listening yet waits
-// briefly; a holder that is gone (it crashed: the lock is free) is taken over. Fails when the
-// holder is alive but never answers.
+// Claims the guard in `folder`, or hands `handoff_data` to the instance that holds it. The folder
+// is made, or closed to other users when it is the user's but open to them; one that is a link
+// or another user's leaves the program unguarded. A start that finds the lock taken but nobody
+// listening yet waits briefly; a holder that is gone (it crashed: the lock is free) is taken
+// over, and whatever is at the socket's path replaced. Fails when the holder is alive but never
+// answers.
 std::expected<GuardStart, std::string> start_single_instance_guard(const std::filesystem::path& folder,
                                                                    std::string_view identifier,
                                                                    std::string_view handoff_data);

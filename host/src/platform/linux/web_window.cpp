@@ -42,6 +42,7 @@ WebWindow::WebWindow(const config::WindowConfig& config, const RgbaImage& icon, 
     : config_(config),
       label_(config.label),
       events_(services.events),
+      tray_(services.tray),
       on_destroyed_(std::move(on_destroyed)),
       content_(user_content_with(services.scripts)),
       view_(create_web_view(services.engine, content_.get())),
@@ -88,7 +89,10 @@ gboolean WebWindow::destroy_now(gpointer self) noexcept {
 }
 
 bool WebWindow::hold_close_for_page() {
-  if (!events_.has_listener(label_, kCloseRequested)) return false;
+  // The page listens to hide the window in the tray. While the desktop has no tray (its panel
+  // crashed or was switched off after the icon was made), a hidden window could not be brought
+  // back, so the close goes ahead as in a session that never had a tray.
+  if (!tray_.present() || !events_.has_listener(label_, kCloseRequested)) return false;
   events_.emit_to(label_, kCloseRequested, Json{{"label", label_}});
   return true;
 }

@@ -16,6 +16,7 @@
 #include "platform/linux/glib_ptr.hpp"
 #include "platform/linux/live_view.hpp"
 #include "platform/linux/navigation_policy.hpp"
+#include "platform/linux/tray_presence.hpp"
 #include "platform/linux/view_message_sink.hpp"
 #include "platform/linux/web_engine.hpp"
 
@@ -28,12 +29,13 @@ struct WindowServices {
   EventHub& events;
   const PageScripts& scripts;
   MainThread& main_thread;
+  const TrayPresence& tray;
 };
 
 // One top-level window holding a web view with the bridge installed, made from its
 // configuration and showing the configuration's page. A close request goes to the page when it
-// listens for "window://close-requested" (the page then decides); otherwise the window is
-// destroyed.
+// listens for "window://close-requested" and the desktop has a tray (the page then decides,
+// and hides the window in the tray); otherwise the window is destroyed.
 class WebWindow {
  public:
   // `on_destroyed` runs once when GTK destroys the window, for whatever reason.
@@ -66,6 +68,7 @@ class WebWindow {
   config::WindowConfig config_;
   std::string label_;
   EventHub& events_;
+  const TrayPresence& tray_;
   std::function<void(WebWindow&)> on_destroyed_;
   bool destroyed_ = false;
   SourceId destroy_source_;
