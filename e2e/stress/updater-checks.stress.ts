@@ -13,6 +13,8 @@ import { manifestPath, UpdateServer } from '../host/harness/update-server';
 import type { ServerResponse } from 'node:http';
 
 const seconds = Number(process.env.STILLWANDER_STRESS_SECONDS ?? 60);
+// Another build to stress instead, e.g. the release build, whose allocator is the web engine's own.
+const binary = process.env.STILLWANDER_STRESS_BINARY ?? asanUpdaterTestBinary;
 const REPORTS = /ERROR: AddressSanitizer|runtime error:|pas panic|LeakSanitizer|SUMMARY: /;
 
 const START_CHECK = `
@@ -41,7 +43,7 @@ async function round(server: UpdateServer): Promise<void> {
   const home = createScratchHome();
   home.completeOnboarding();
   Object.assign(home.env, server.env(), { ASAN_OPTIONS: 'detect_leaks=0:abort_on_error=1' });
-  const app = await DrivenApp.start(home, [], asanUpdaterTestBinary);
+  const app = await DrivenApp.start(home, [], binary);
   try {
     await waitFor('the check at start to reach the server', async () => (held.length >= 1 ? true : undefined), 60_000);
     await app.session.executeAsync(START_CHECK, ['second']);
