@@ -12,20 +12,17 @@ describe('with reduced motion', () => {
       localStorage: returningUser,
       reducedMotion: 'reduce',
       initScript: recordTitles,
+      fakeClock: true,
     });
     await sidebarToggle(page).waitFor();
-    await expect
-      .poll(async () => (await shownTitles(page)).some(({ text }) => text === 'Better posture'), { timeout: 15_000 })
-      .toBe(true);
+    // The page's clock moves only as the test says, so the word is held exactly as long.
+    await page.clock.runFor(5000);
 
     const changes = await shownTitles(page);
-    expect(changes.map(({ text }) => text)).toEqual(['Stillwander', 'Better posture']);
-    // Timers never fire early, but the recorder notes a text only once the task that wrote it has
-    // finished, and the first title is written in the same task as the app's first render and
-    // effects: the lower bound allows 50 ms for that. The upper bound leaves room for a busy machine.
-    const held = changes[1].at - changes[0].at;
-    expect(held).toBeGreaterThanOrEqual(5000 - 50);
-    expect(held).toBeLessThan(5000 + 500);
+    expect(changes.map(({ text, at }) => ({ text, at: at - changes[0].at }))).toEqual([
+      { text: 'Stillwander', at: 0 },
+      { text: 'Better posture', at: 5000 },
+    ]);
   });
 
   it.each([
