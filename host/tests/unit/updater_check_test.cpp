@@ -86,7 +86,9 @@ TEST(UpdateCheck, NeverWaitsLongerThanItsDeadline) {
   for (const auto& [asked, used] : cases) {
     ScriptedHttpClient http;
     http.responses[std::string(kFirst)] = ok(manifest("0.2.0"));
-    ASSERT_TRUE(check_for_update(http, endpoints({kFirst}), kIdentity, {.timeout = asked}));
+    CheckOptions options;
+    options.timeout = asked;
+    ASSERT_TRUE(check_for_update(http, endpoints({kFirst}), kIdentity, options));
     EXPECT_EQ(http.requests[0].timeout, used);
   }
 }
