@@ -22,30 +22,30 @@
 #include "core/notifications/notification_commands.hpp"
 #include "core/single_instance/handoff_report.hpp"
 #include "core/resources/resources.hpp"
-#include "core/store/durable_file.hpp"
+#include "core/files/durable_file.hpp"
 #include "core/store/store_commands.hpp"
 #include "core/store/store_service.hpp"
 #include "core/tray/tray_commands.hpp"
 #include "core/updater/updater_commands.hpp"
 #include "core/updater/updater_settings_check.hpp"
-#include "platform/linux/app_commands.hpp"
-#include "platform/linux/appindicator_tray.hpp"
-#include "platform/linux/application.hpp"
-#include "platform/linux/bridge_scripts.hpp"
-#include "platform/linux/curl_http_client.hpp"
-#include "platform/linux/current_user_folders.hpp"
-#include "platform/linux/executable_update.hpp"
-#include "platform/linux/freedesktop_notifier.hpp"
-#include "platform/linux/glib_main_thread.hpp"
-#include "platform/linux/glib_scheduler.hpp"
-#include "platform/linux/large_stack_thread.hpp"
-#include "platform/linux/running_executable.hpp"
-#include "platform/linux/single_instance_guard.hpp"
-#include "platform/linux/tray_presence.hpp"
-#include "platform/linux/web_engine.hpp"
-#include "platform/linux/window_commands.hpp"
-#include "platform/linux/window_registry.hpp"
-#include "platform/linux/xdg_autostart_entries.hpp"
+#include "platform/linux/app/app_commands.hpp"
+#include "platform/linux/tray/appindicator_tray.hpp"
+#include "platform/linux/app/application.hpp"
+#include "platform/linux/bridge/bridge_scripts.hpp"
+#include "platform/linux/updater/curl_http_client.hpp"
+#include "platform/linux/app/current_user_folders.hpp"
+#include "platform/linux/updater/executable_update.hpp"
+#include "platform/linux/notifications/freedesktop_notifier.hpp"
+#include "platform/linux/glib/glib_main_thread.hpp"
+#include "platform/linux/glib/glib_scheduler.hpp"
+#include "platform/linux/glib/large_stack_thread.hpp"
+#include "platform/linux/app/running_executable.hpp"
+#include "platform/linux/single_instance/single_instance_guard.hpp"
+#include "platform/linux/tray/tray_presence.hpp"
+#include "platform/linux/window/web_engine.hpp"
+#include "platform/linux/window/window_commands.hpp"
+#include "platform/linux/window/window_registry.hpp"
+#include "platform/linux/autostart/xdg_autostart_entries.hpp"
 
 namespace {
 
@@ -151,7 +151,7 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   // the guard's holder may take it away, as no other instance can be writing it then.
   if (guard) remove_leftover_temporaries(*executable);
   CurlHttpClient http("stillwander-updater/" + context.package.version);
-  ExecutableUpdate handoff(
+  ExecutableUpdate executable_update(
       *executable, arguments,
       [&stores, guard] {
         stores.save_all();
@@ -161,7 +161,7 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
         if (!guard) return;
         if (auto held = guard->reclaim(); !held) say_unguarded(held.error());
       });
-  UpdaterService updater({.http = http, .installer = handoff, .main_thread = main_thread, .resources = resources,
+  UpdaterService updater({.http = http, .installer = executable_update, .main_thread = main_thread, .resources = resources,
                           .settings = context.updater,
                           .identity = {context.package.version, "linux", "x86_64"}});
   register_updater_commands(dispatcher, updater);

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/glib_ptr.hpp"
+#include "platform/linux/glib/glib_ptr.hpp"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../unit/store_test_support.hpp"
-#include "platform/linux/executable_update.hpp"
+#include "platform/linux/updater/executable_update.hpp"
 #include "second_start.hpp"
 
 namespace stillwander::platform {

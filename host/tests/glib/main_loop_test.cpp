@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/glib_main_thread.hpp"
-#include "platform/linux/glib_ptr.hpp"
+#include "platform/linux/glib/glib_main_thread.hpp"
+#include "platform/linux/glib/glib_ptr.hpp"
 
 namespace stillwander::platform {
 namespace {

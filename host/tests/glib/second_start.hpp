@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/linux/single_instance_guard.hpp"
+#include "platform/linux/single_instance/single_instance_guard.hpp"
 
 namespace stillwander::testing {
 

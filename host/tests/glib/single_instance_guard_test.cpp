@@ -1,7 +1,7 @@
 // The single-instance guard's folder, on the real file system: what an earlier run, or someone
 // else, left where the guard keeps its lock and socket.
 
-#include "platform/linux/single_instance_guard.hpp"
+#include "platform/linux/single_instance/single_instance_guard.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

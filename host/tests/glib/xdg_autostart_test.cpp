@@ -10,9 +10,9 @@
 
 #include "../unit/store_test_support.hpp"
 #include "core/autostart/desktop_entry.hpp"
-#include "platform/linux/glib_ptr.hpp"
-#include "platform/linux/running_executable.hpp"
-#include "platform/linux/xdg_autostart_entries.hpp"
+#include "platform/linux/glib/glib_ptr.hpp"
+#include "platform/linux/app/running_executable.hpp"
+#include "platform/linux/autostart/xdg_autostart_entries.hpp"
 
 namespace stillwander::platform {
 namespace {

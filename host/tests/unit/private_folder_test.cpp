@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/store/durable_file.hpp"
+#include "core/files/durable_file.hpp"
 #include "store_test_support.hpp"
 
 namespace stillwander {

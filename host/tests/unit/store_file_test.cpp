@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "core/bridge/json_reader.hpp"
-#include "core/store/durable_file.hpp"
+#include "core/files/durable_file.hpp"
 #include "store_test_support.hpp"
 
 namespace stillwander {

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/store/scheduler.hpp"
+#include "core/files/scheduler.hpp"
 
 namespace stillwander::testing {
 

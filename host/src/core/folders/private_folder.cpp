@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "core/store/file_descriptor.hpp"
+#include "core/files/file_descriptor.hpp"
 
 namespace stillwander {
 namespace fs = std::filesystem;

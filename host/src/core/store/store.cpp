@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/store/durable_file.hpp"
+#include "core/files/durable_file.hpp"
 #include "core/store/store_file.hpp"
 
 namespace stillwander {

@@ -11,7 +11,7 @@
 #include "core/bridge/event_hub.hpp"
 #include "core/bridge/json.hpp"
 #include "core/resources/resources.hpp"
-#include "core/store/scheduler.hpp"
+#include "core/files/scheduler.hpp"
 
 namespace stillwander {
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/notifications/shown_notifications.hpp"
+#include "platform/linux/glib/glib_ptr.hpp"
+
+namespace stillwander::platform {
+
+// Follows which connection owns org.freedesktop.Notifications on `bus` and listens to that one
+// alone: a button press signalled by any other connection, or by the owner about a notification
+// it did not show us, is ignored. When the name changes hands (the server quits, crashes or is
+// replaced) every remembered id is forgotten, since the next server numbers afresh. Lives on the
+// main thread.
+class NotificationServerWatch {
+ public:
+  using ActionHandler = std::function<void(const std::string& key)>;
+
+  NotificationServerWatch(GDBusConnection* bus, ActionHandler on_action);
+  ~NotificationServerWatch();
+  NotificationServerWatch(const NotificationServerWatch&) = delete;
+  NotificationServerWatch& operator=(const NotificationServerWatch&) = delete;
+
+  // `server` (the unique name that answered) has shown one of ours as `id`.
+  void shown(std::string server, std::uint32_t id) { shown_.shown(std::move(server), id); }
+
+ private:
+  static void on_appeared(GDBusConnection*, const char*, const char* owner, gpointer self) noexcept;
+  static void on_vanished(GDBusConnection*, const char*, gpointer self) noexcept;
+  static void on_signal(GDBusConnection*, const char* sender, const char*, const char*, const char* signal,
+                        GVariant* parameters, gpointer self) noexcept;
+  void follow(const char* owner);
+  void unsubscribe() noexcept;
+
+  GObjectRef<GDBusConnection> bus_;
+  ActionHandler on_action_;
+  ShownNotifications shown_;
+  guint watch_ = 0;
+  guint subscription_ = 0;
+};
+
+}  // namespace stillwander::platform

@@ -1,0 +1,38 @@
+#include "platform/linux/tray/tray_presence.hpp"
+
+#include <cstdio>
+
+namespace stillwander::platform {
+
+namespace {
+
+// The process's shared session connection (the indicator library uses the same one), or none.
+GObjectRef<GDBusConnection> session_bus() {
+  return GObjectRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+}
+
+}  // namespace
+
+TrayPresence::TrayPresence(GdkDisplay* display)
+    : status_notifier_(session_bus().get(), [this] { changed(); }),
+      xembed_(display, [this] { changed(); }),
+      present_(either_present()) {}
+
+std::expected<void, std::string> TrayPresence::check() const {
+  if (present_) return {};
+  return std::unexpected(
+      "this desktop session has no system tray (no StatusNotifierWatcher with a registered host on "
+      "the session bus and no XEmbed tray on the display), so the window stays open instead of "
+      "hiding in the tray");
+}
+
+void TrayPresence::changed() {
+  const bool present = either_present();
+  if (present == present_) return;  // the other kind of tray is still there
+  present_ = present;
+  std::fprintf(stderr, present ? "Stillwander: the desktop's system tray is back\n"
+                               : "Stillwander: the desktop's system tray is gone; closing the window now ends "
+                                 "Stillwander instead of hiding it\n");
+}
+
+}  // namespace stillwander::platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gdk/gdk.h>
+
+#include <expected>
+#include <string>
+
+#include "platform/linux/tray/status_notifier_host_watch.hpp"
+#include "platform/linux/tray/xembed_tray_watch.hpp"
+
+namespace stillwander::platform {
+
+// Whether this session has somewhere to show a tray icon, now: a StatusNotifierWatcher on the
+// session bus that has a host (a panel) registered, or an XEmbed system tray on the X display.
+// The indicator library would otherwise "succeed" with an icon nobody can see, and a page that
+// hid its window behind it would leave the user no way back. Followed for the whole run, since a
+// panel may go away (a crash, an extension switched off) and come back; each change is noted on
+// standard error.
+class TrayPresence {
+ public:
+  // `display` is the program's display (or none).
+  explicit TrayPresence(GdkDisplay* display);
+  TrayPresence(const TrayPresence&) = delete;
+  TrayPresence& operator=(const TrayPresence&) = delete;
+
+  bool present() const { return present_; }
+  // Fails, saying what is missing, while there is no tray.
+  std::expected<void, std::string> check() const;
+
+ private:
+  bool either_present() const { return status_notifier_.registered() || xembed_.present(); }
+  void changed();
+
+  StatusNotifierHostWatch status_notifier_;
+  XembedTrayWatch xembed_;
+  bool present_;
+};
+
+}  // namespace stillwander::platform
