@@ -3,8 +3,8 @@
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -14,38 +14,38 @@
 #include "core/assets/embedded_files.hpp"
 #include "core/autostart/autostart_commands.hpp"
 #include "core/bridge/dispatcher.hpp"
+#include "core/bridge/event_commands.hpp"
 #include "core/bridge/event_hub.hpp"
 #include "core/bridge/page_scripts.hpp"
 #include "core/config/config.hpp"
 #include "core/context.hpp"
-#include "core/bridge/event_commands.hpp"
-#include "core/notifications/notification_commands.hpp"
-#include "core/single_instance/handoff_report.hpp"
-#include "core/resources/resources.hpp"
 #include "core/files/durable_file.hpp"
+#include "core/notifications/notification_commands.hpp"
+#include "core/resources/resources.hpp"
+#include "core/single_instance/handoff_report.hpp"
 #include "core/store/store_commands.hpp"
 #include "core/store/store_service.hpp"
 #include "core/tray/tray_commands.hpp"
 #include "core/updater/updater_commands.hpp"
 #include "core/updater/updater_settings_check.hpp"
 #include "platform/linux/app/app_commands.hpp"
-#include "platform/linux/tray/appindicator_tray.hpp"
 #include "platform/linux/app/application.hpp"
-#include "platform/linux/bridge/bridge_scripts.hpp"
-#include "platform/linux/updater/curl_http_client.hpp"
 #include "platform/linux/app/current_user_folders.hpp"
-#include "platform/linux/updater/executable_update.hpp"
-#include "platform/linux/notifications/freedesktop_notifier.hpp"
+#include "platform/linux/app/running_executable.hpp"
+#include "platform/linux/autostart/xdg_autostart_entries.hpp"
+#include "platform/linux/bridge/bridge_scripts.hpp"
 #include "platform/linux/glib/glib_main_thread.hpp"
 #include "platform/linux/glib/glib_scheduler.hpp"
 #include "platform/linux/glib/large_stack_thread.hpp"
-#include "platform/linux/app/running_executable.hpp"
+#include "platform/linux/notifications/freedesktop_notifier.hpp"
 #include "platform/linux/single_instance/single_instance_guard.hpp"
+#include "platform/linux/tray/appindicator_tray.hpp"
 #include "platform/linux/tray/tray_presence.hpp"
+#include "platform/linux/updater/curl_http_client.hpp"
+#include "platform/linux/updater/executable_update.hpp"
 #include "platform/linux/window/web_engine.hpp"
 #include "platform/linux/window/window_commands.hpp"
 #include "platform/linux/window/window_registry.hpp"
-#include "platform/linux/autostart/xdg_autostart_entries.hpp"
 
 namespace {
 
@@ -68,9 +68,8 @@ std::expected<CompiledContext, std::string> build_context_on_context_thread() {
   std::optional<std::expected<CompiledContext, std::string>> built;
   std::expected<void, std::string> started;
   try {
-    started = run_on_thread_with_stack(kContextThreadStackSize, [&built] {
-      built.emplace(build_context(embedded_files(), embedded_default_icon()));
-    });
+    started = run_on_thread_with_stack(
+        kContextThreadStackSize, [&built] { built.emplace(build_context(embedded_files(), embedded_default_icon())); });
   } catch (const std::exception& error) {
     built.emplace(std::unexpected(error.what()));
   }
@@ -161,7 +160,10 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
         if (!guard) return;
         if (auto held = guard->reclaim(); !held) say_unguarded(held.error());
       });
-  UpdaterService updater({.http = http, .installer = executable_update, .main_thread = main_thread, .resources = resources,
+  UpdaterService updater({.http = http,
+                          .installer = executable_update,
+                          .main_thread = main_thread,
+                          .resources = resources,
                           .settings = context.updater,
                           .identity = {context.package.version, "linux", "x86_64"}});
   register_updater_commands(dispatcher, updater);
@@ -205,8 +207,8 @@ int main(int argc, char** argv) {
   // The single-instance guard before anything else, so that a second start hands its arguments
   // over and ends at once, without building anything or opening a window.
   const UserFolders folders = current_user_folders();
-  auto guard = start_single_instance_guard(own_folder(folders.runtime), config::kIdentifier,
-                                           this_start_handoff(argc, argv));
+  auto guard =
+      start_single_instance_guard(own_folder(folders.runtime), config::kIdentifier, this_start_handoff(argc, argv));
   if (!guard) return fail("error while running the application: " + guard.error());
   if (std::holds_alternative<HandedOver>(*guard)) return 0;
   if (const auto* unguarded = std::get_if<Unguarded>(&*guard)) say_unguarded(unguarded->reason);

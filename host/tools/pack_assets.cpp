@@ -55,9 +55,8 @@ Result<std::vector<std::uint8_t>> compress(const std::string& content, const fs:
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(content.size()));
   if (out.empty()) return std::unexpected(path.string() + " is too large to compress");
   std::size_t out_size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                             content.size(), reinterpret_cast<const std::uint8_t*>(content.data()),
-                             &out_size, out.data())) {
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, content.size(),
+                             reinterpret_cast<const std::uint8_t*>(content.data()), &out_size, out.data())) {
     return std::unexpected("Brotli compression of " + path.string() + " failed");
   }
   out.resize(out_size);
@@ -77,8 +76,8 @@ Result<std::vector<PackedFile>> pack_dist(const fs::path& dist) {
     if (!content) return std::unexpected(content.error());
     auto brotli = compress(*content, walk->path());
     if (!brotli) return std::unexpected(brotli.error());
-    files.push_back({"/" + walk->path().lexically_relative(dist).generic_string(), std::move(*brotli),
-                     content->size()});
+    files.push_back(
+        {"/" + walk->path().lexically_relative(dist).generic_string(), std::move(*brotli), content->size()});
   }
   if (error) return std::unexpected("cannot list " + dist.string() + ": " + error.message());
   std::ranges::sort(files, {}, &PackedFile::key);  // the same dist always gives the same source
@@ -118,8 +117,7 @@ void write_bytes(std::ostream& out, std::string_view name, const std::vector<std
   static constexpr char kHex[] = "0123456789abcdef";
   out << "constexpr std::uint8_t " << name << "[] = {";
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    out << (i % kBytesPerLine == 0 ? "\n    " : " ") << "0x" << kHex[bytes[i] >> 4]
-        << kHex[bytes[i] & 0xF] << ',';
+    out << (i % kBytesPerLine == 0 ? "\n    " : " ") << "0x" << kHex[bytes[i] >> 4] << kHex[bytes[i] & 0xF] << ',';
   }
   out << "\n};\n";
 }
@@ -159,8 +157,8 @@ std::string generate(const std::vector<PackedFile>& files, const std::vector<std
   }
   out << "};\n\n}  // namespace\n\n"
          "std::span<const EmbeddedFile> embedded_files() { return kFiles; }\n\n"
-         "RgbaImage embedded_default_icon() { return {" << kIconSide << ", " << kIconSide
-      << ", kDefaultIcon}; }\n\n}  // namespace stillwander\n";
+         "RgbaImage embedded_default_icon() { return {"
+      << kIconSide << ", " << kIconSide << ", kDefaultIcon}; }\n\n}  // namespace stillwander\n";
   return std::move(out).str();
 }
 

@@ -9,14 +9,11 @@ constexpr std::size_t kIconBytes = kIconSide * kIconSide * 4;
 
 }  // namespace
 
-std::expected<CompiledContext, std::string> build_context(std::span<const EmbeddedFile> files,
-                                                          RgbaImage default_icon) {
-  if (default_icon.width != kIconSide || default_icon.height != kIconSide ||
-      default_icon.rgba.size() != kIconBytes) {
+std::expected<CompiledContext, std::string> build_context(std::span<const EmbeddedFile> files, RgbaImage default_icon) {
+  if (default_icon.width != kIconSide || default_icon.height != kIconSide || default_icon.rgba.size() != kIconBytes) {
     return std::unexpected("the default window icon is " + std::to_string(default_icon.width) + " x " +
                            std::to_string(default_icon.height) + " pixels in " +
-                           std::to_string(default_icon.rgba.size()) +
-                           " bytes instead of 32 x 32 RGBA in 4096 bytes");
+                           std::to_string(default_icon.rgba.size()) + " bytes instead of 32 x 32 RGBA in 4096 bytes");
   }
   AssetCatalog assets(files);
   if (!assets.has("/index.html")) {

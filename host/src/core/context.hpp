@@ -6,8 +6,8 @@
 
 #include "core/assets/asset_catalog.hpp"
 #include "core/assets/embedded_files.hpp"
-#include "core/config/config.hpp"
 #include "core/bridge/permissions.hpp"
+#include "core/config/config.hpp"
 
 namespace stillwander {
 
@@ -26,7 +26,6 @@ struct CompiledContext {
 
 // Fails (with the reason) when the embedded data is unusable: no page skeleton, an icon that
 // isn't 32 x 32 RGBA.
-std::expected<CompiledContext, std::string> build_context(std::span<const EmbeddedFile> files,
-                                                          RgbaImage default_icon);
+std::expected<CompiledContext, std::string> build_context(std::span<const EmbeddedFile> files, RgbaImage default_icon);
 
 }  // namespace stillwander

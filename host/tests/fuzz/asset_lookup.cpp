@@ -28,18 +28,15 @@ struct Fixture {
       source.brotli.resize(BrotliEncoderMaxCompressedSize(source.content.size()));
       std::size_t size = source.brotli.size();
       BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, source.content.size(),
-                            reinterpret_cast<const std::uint8_t*>(source.content.data()), &size,
-                            source.brotli.data());
+                            reinterpret_cast<const std::uint8_t*>(source.content.data()), &size, source.brotli.data());
       source.brotli.resize(size);
       files.push_back({source.path, source.brotli, source.content.size()});
     }
   }
 
   std::vector<Source> sources = {
-      {"/index.html", "<!doctype html><div id=root></div>", {}},
-      {"/assets/index-3f2a.js", "console.log('ui')", {}},
-      {"/settings/index.html", "<p>settings</p>", {}},
-      {"/about.html", "<p>about</p>", {}},
+      {"/index.html", "<!doctype html><div id=root></div>", {}}, {"/assets/index-3f2a.js", "console.log('ui')", {}},
+      {"/settings/index.html", "<p>settings</p>", {}},           {"/about.html", "<p>about</p>", {}},
       {"/fonts/a b.woff2", std::string("wOF2\0\1", 6), {}},
   };
   std::vector<EmbeddedFile> files;

@@ -1,12 +1,13 @@
 // Any autostart entry file a user may leave, and any executable path: the reader never fails,
 // and an entry we write reads back as ours, switched on, whatever the path holds (a line break in
 // it must not end the Exec line and start a key of its own).
+#include "core/autostart/desktop_entry.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "core/autostart/desktop_entry.hpp"
 #include "fuzz_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

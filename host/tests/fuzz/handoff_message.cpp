@@ -1,11 +1,12 @@
 // Whatever a process of the user's writes into the single-instance socket: read in pieces as
 // it arrives, never held beyond the cap, and decoded (when it is a hand-off) to valid UTF-8.
+#include "core/single_instance/handoff_message.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "core/single_instance/handoff.hpp"
-#include "core/single_instance/handoff_message.hpp"
 #include "core/text/utf8.hpp"
 #include "fuzz_check.hpp"
 

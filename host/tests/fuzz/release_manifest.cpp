@@ -1,10 +1,11 @@
 // Whatever a release endpoint answers: read as JSON, then as a release manifest. What is
 // accepted is written back in forms that read the same again.
+#include "core/updater/release_manifest.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "core/updater/release_manifest.hpp"
 #include "core/updater/rfc3339.hpp"
 #include "fuzz_check.hpp"
 

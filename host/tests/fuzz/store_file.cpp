@@ -1,10 +1,11 @@
 // Any bytes in a store file: reading never crashes, and a file that reads as a store is written
 // back to a text that reads as the same store.
+#include "core/store/store_file.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "core/store/store_file.hpp"
 #include "fuzz_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

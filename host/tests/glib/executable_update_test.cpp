@@ -1,5 +1,7 @@
 // Putting an update in place of the program, on the real file system.
 
+#include "platform/linux/updater/executable_update.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "../unit/store_test_support.hpp"
-#include "platform/linux/updater/executable_update.hpp"
 #include "second_start.hpp"
 
 namespace stillwander::platform {
@@ -34,15 +35,22 @@ struct InstalledProgram {
   fs::path program = folder / "stillwander";
   ExecutableUpdate update{program, {}, nullptr, nullptr};
   InstalledProgram() {
-    write_text(program, "\x7f" "ELF old program");
+    write_text(program,
+               "\x7f"
+               "ELF old program");
     ::chmod(program.c_str(), 0750);
   }
 };
 
 TEST(ExecutableUpdateTest, AnElfFileTakesThePlaceOfTheProgramWhichStaysRunnableWithNothingLeftBeside) {
   InstalledProgram installed;
-  ASSERT_TRUE(installed.update.install(bytes("\x7f" "ELF new program")).has_value());
-  EXPECT_EQ(file_text(installed.program), "\x7f" "ELF new program");
+  ASSERT_TRUE(installed.update
+                  .install(bytes("\x7f"
+                                 "ELF new program"))
+                  .has_value());
+  EXPECT_EQ(file_text(installed.program),
+            "\x7f"
+            "ELF new program");
   struct stat status {};
   ASSERT_EQ(::stat(installed.program.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0750u);
@@ -55,7 +63,9 @@ TEST(ExecutableUpdateTest, AnyOtherFileKindIsRefusedAndChangesNothing) {
     const auto result = installed.update.install(bytes(file));
     ASSERT_FALSE(result.has_value()) << file;
     EXPECT_EQ(result.error(), "invalid updater binary format");
-    EXPECT_EQ(file_text(installed.program), "\x7f" "ELF old program");
+    EXPECT_EQ(file_text(installed.program),
+              "\x7f"
+              "ELF old program");
     EXPECT_EQ(names_in(installed.folder.path()), std::vector<std::string>{"stillwander"});
   }
 }
@@ -63,7 +73,9 @@ TEST(ExecutableUpdateTest, AnyOtherFileKindIsRefusedAndChangesNothing) {
 TEST(ExecutableUpdateTest, AProgramWhoseFolderIsGoneFailsNamingTheFolder) {
   ScratchFolder folder;
   ExecutableUpdate update(folder / "gone" / "stillwander", {}, nullptr, nullptr);
-  const auto result = update.install(bytes("\x7f" "ELF new program"));
+  const auto result =
+      update.install(bytes("\x7f"
+                           "ELF new program"));
   ASSERT_FALSE(result.has_value());
   EXPECT_NE(result.error().find((folder / "gone").native()), std::string::npos) << result.error();
 }

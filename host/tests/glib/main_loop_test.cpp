@@ -22,11 +22,14 @@ class MainLoopTest : public ::testing::Test {
     g_log_set_always_fatal(GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL));
   }
   void run_until_quit() {
-    const SourceId deadline(g_timeout_add_seconds(10, [](gpointer self) noexcept -> gboolean {
-      ADD_FAILURE() << "the loop was not quit within ten seconds";
-      g_main_loop_quit(static_cast<MainLoopTest*>(self)->loop_.get());
-      return G_SOURCE_CONTINUE;
-    }, this));
+    const SourceId deadline(g_timeout_add_seconds(
+        10,
+        [](gpointer self) noexcept -> gboolean {
+          ADD_FAILURE() << "the loop was not quit within ten seconds";
+          g_main_loop_quit(static_cast<MainLoopTest*>(self)->loop_.get());
+          return G_SOURCE_CONTINUE;
+        },
+        this));
     g_main_loop_run(loop_.get());
   }
   void quit() { g_main_loop_quit(loop_.get()); }
@@ -96,7 +99,12 @@ TEST_F(MainLoopTest, RunOrPostRunsAtOnceOnlyOnTheMainThread) {
   EXPECT_TRUE(ran);
 
   std::atomic<bool> ran_on_worker = false;
-  std::thread([&] { main_thread.run_or_post([&] { ran_on_worker = !main_thread.is_current(); quit(); }); }).join();
+  std::thread([&] {
+    main_thread.run_or_post([&] {
+      ran_on_worker = !main_thread.is_current();
+      quit();
+    });
+  }).join();
   run_until_quit();
   EXPECT_FALSE(ran_on_worker);
 }
@@ -107,9 +115,7 @@ TEST_F(MainLoopTest, ASourceIdRemovesItsSourceUnlessTheSourceEndedFirst) {
     ++*static_cast<int*>(fired);
     return G_SOURCE_CONTINUE;
   };
-  {
-    const SourceId pending(g_idle_add(count, &fired));
-  }
+  { const SourceId pending(g_idle_add(count, &fired)); }
   run_ready();
   EXPECT_EQ(fired, 0);
 

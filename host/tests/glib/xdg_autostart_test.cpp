@@ -10,16 +10,16 @@
 
 #include "../unit/store_test_support.hpp"
 #include "core/autostart/desktop_entry.hpp"
-#include "platform/linux/glib/glib_ptr.hpp"
 #include "platform/linux/app/running_executable.hpp"
 #include "platform/linux/autostart/xdg_autostart_entries.hpp"
+#include "platform/linux/glib/glib_ptr.hpp"
 
 namespace stillwander::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScratchFolder;
 using testing::file_text;
+using testing::ScratchFolder;
 using testing::write_text;
 
 // Waits for a file that another process writes, for at most ten seconds.

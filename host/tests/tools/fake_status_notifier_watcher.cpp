@@ -126,9 +126,9 @@ bool click(GDBusConnection* bus, const std::string& label) {
   if (!menu_path) return false;
   for (const auto& entry : menu_entries(bus, item, *menu_path)) {
     if (entry["label"] != label || !entry["visible"].get<bool>()) continue;
-    GVariant* reply = call(bus, item, menu_path->c_str(), "com.canonical.dbusmenu", "Event",
-                           g_variant_new("(isvu)", entry["id"].get<gint32>(), "clicked", g_variant_new_int32(0), 0u),
-                           nullptr);
+    GVariant* reply =
+        call(bus, item, menu_path->c_str(), "com.canonical.dbusmenu", "Event",
+             g_variant_new("(isvu)", entry["id"].get<gint32>(), "clicked", g_variant_new_int32(0), 0u), nullptr);
     if (reply) g_variant_unref(reply);
     return reply != nullptr;
   }
@@ -209,8 +209,8 @@ int main() {
         std::printf("ready\n");
         std::fflush(stdout);
       },
-      [](GDBusConnection*, const char*, gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); },
-      loop, nullptr);
+      [](GDBusConnection*, const char*, gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); }, loop,
+      nullptr);
   g_main_loop_run(loop);
   return 0;
 }

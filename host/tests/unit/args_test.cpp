@@ -20,10 +20,10 @@ TEST(ArgsChannel, SendsToTheCallingPage) {
 }
 
 TEST(ArgsChannel, RejectsAnythingButAChannelReference) {
-  for (const Json& value : {Json("__CHANNEL__:"), Json("__CHANNEL__:-1"), Json("__CHANNEL__:+1"),
-                            Json("__CHANNEL__: 1"), Json("__CHANNEL__:1 "), Json("__CHANNEL__:12x"),
-                            Json("__CHANNEL__:4294967296"), Json("__channel__:1"), Json("CHANNEL:1"),
-                            Json(5), Json::object()}) {
+  for (const Json& value :
+       {Json("__CHANNEL__:"), Json("__CHANNEL__:-1"), Json("__CHANNEL__:+1"), Json("__CHANNEL__: 1"),
+        Json("__CHANNEL__:1 "), Json("__CHANNEL__:12x"), Json("__CHANNEL__:4294967296"), Json("__channel__:1"),
+        Json("CHANNEL:1"), Json(5), Json::object()}) {
     const Args args("c", Json{{"on", value}});
     try {
       args.channel("on");

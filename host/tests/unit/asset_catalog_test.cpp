@@ -49,13 +49,13 @@ TEST(AssetCatalog, ResolvesRequestPaths) {
       {"/docs/", "/docs/index.html"},
       {"/page", "/page.html"},
       {"/page/", "/page.html"},
-      {"/both", "/both.html"},            // the ".html" file before the folder's index
-      {"/docs%2F", "/index.html"},        // the slash is dropped before decoding, not after
-      {"/assets/x.js/", "/assets/x.js"},  // one trailing slash goes
-      {"//", "/index.html"},              // only one does
+      {"/both", "/both.html"},                    // the ".html" file before the folder's index
+      {"/docs%2F", "/index.html"},                // the slash is dropped before decoding, not after
+      {"/assets/x.js/", "/assets/x.js"},          // one trailing slash goes
+      {"//", "/index.html"},                      // only one does
       {"/assets/../assets/x.js", "/index.html"},  // no path arithmetic: just an unknown key
       {"/%2e%2e/index.html", "/index.html"},
-      {"/a%2", nullptr},                  // a malformed escape answers nothing
+      {"/a%2", nullptr},  // a malformed escape answers nothing
       {"/a%zz.txt", nullptr},
       {"/%", nullptr},
   };
@@ -72,9 +72,14 @@ TEST(AssetCatalog, ResolvesRequestPaths) {
 
 TEST(AssetCatalog, ListsTheKeyOfEveryFileInByteOrder) {
   const AssetCatalog catalog(ui_build().files());
-  const std::vector<std::string_view> expected{"/a b.txt",         "/assets/x.js", "/both.html",
-                                               "/both/index.html", "/docs/index.html", "/index.html",
-                                               "/notification-worker.js", "/page.html"};
+  const std::vector<std::string_view> expected{"/a b.txt",
+                                               "/assets/x.js",
+                                               "/both.html",
+                                               "/both/index.html",
+                                               "/docs/index.html",
+                                               "/index.html",
+                                               "/notification-worker.js",
+                                               "/page.html"};
   EXPECT_EQ(catalog.paths(), expected);
   EXPECT_TRUE(AssetCatalog({}).paths().empty());
 }
@@ -127,9 +132,9 @@ TEST(AssetCatalog, MediaTypeFollowsExtensionThenContent) {
       {"/v1.0/README", "plain words", "text/plain"},  // the dot is in the folder, not the name
       {"/notes.unknown", "Pause \xF0\x9F\x8E\xAF", "text/plain"},
       {"/blob.bin", binary, "application/octet-stream"},
-      {"/blob", "\xC3", "application/octet-stream"},       // cut-off UTF-8
-      {"/blob", "\xC0\xAF", "application/octet-stream"},   // overlong UTF-8
-      {"/blob", "text\x01", "application/octet-stream"},   // control character
+      {"/blob", "\xC3", "application/octet-stream"},      // cut-off UTF-8
+      {"/blob", "\xC0\xAF", "application/octet-stream"},  // overlong UTF-8
+      {"/blob", "text\x01", "application/octet-stream"},  // control character
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AssetCatalog::media_type(c.path, c.content), c.type) << c.path;

@@ -37,10 +37,13 @@ TEST(CompiledContext, RefusesAnIconThatIsNot32By32Rgba) {
     RgbaImage icon;
     const char* error;
   } cases[] = {
-      {{16, 16, small}, "the default window icon is 16 x 16 pixels in 1024 bytes instead of 32 x 32 RGBA in 4096 bytes"},
-      {{32, 32, short_by_one}, "the default window icon is 32 x 32 pixels in 4095 bytes instead of 32 x 32 RGBA in 4096 bytes"},
+      {{16, 16, small},
+       "the default window icon is 16 x 16 pixels in 1024 bytes instead of 32 x 32 RGBA in 4096 bytes"},
+      {{32, 32, short_by_one},
+       "the default window icon is 32 x 32 pixels in 4095 bytes instead of 32 x 32 RGBA in 4096 bytes"},
       {{32, 32, rgb}, "the default window icon is 32 x 32 pixels in 3072 bytes instead of 32 x 32 RGBA in 4096 bytes"},
-      {{64, 16, kIconPixels}, "the default window icon is 64 x 16 pixels in 4096 bytes instead of 32 x 32 RGBA in 4096 bytes"},
+      {{64, 16, kIconPixels},
+       "the default window icon is 64 x 16 pixels in 4096 bytes instead of 32 x 32 RGBA in 4096 bytes"},
   };
   for (const auto& c : cases) {
     const auto context = build_context(files.files(), c.icon);

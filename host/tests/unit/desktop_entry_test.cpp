@@ -56,7 +56,8 @@ TEST(DesktopEntryTest, AnEntryIsReadLenientlyAsTheUserMayHaveEditedIt) {
       {"Hidden=true", written + "Hidden=true\n", {.registered = true, .approved = false}},
       {"switched off", group + "X-GNOME-Autostart-enabled=false\n", {.registered = true, .approved = false}},
       {"switched off as 0", group + "X-GNOME-Autostart-enabled=0\n", {.registered = true, .approved = false}},
-      {"switched off, then on again", group + "X-GNOME-Autostart-enabled=false\nX-GNOME-Autostart-enabled=true\n",
+      {"switched off, then on again",
+       group + "X-GNOME-Autostart-enabled=false\nX-GNOME-Autostart-enabled=true\n",
        {.registered = true, .approved = true}},
       {"Hidden=false", group + "Hidden=false\n", {.registered = true, .approved = true}},
       {"an unreadable boolean counts as unset", group + "Hidden=yes\n", {.registered = true, .approved = true}},
@@ -66,7 +67,8 @@ TEST(DesktopEntryTest, AnEntryIsReadLenientlyAsTheUserMayHaveEditedIt) {
        "\xEF\xBB\xBF# made by hand\r\n\r\n[Desktop Entry]\r\n  # off for now\r\nExec = stillwander --flag1\r\n"
        "X-GNOME-Autostart-enabled = false \r\n",
        {.registered = true, .approved = false}},
-      {"localized keys", group + "Hidden[de]=true\nX-GNOME-Autostart-enabled[fr]=false\n",
+      {"localized keys",
+       group + "Hidden[de]=true\nX-GNOME-Autostart-enabled[fr]=false\n",
        {.registered = true, .approved = true}},
       {"keys of other groups and before any group",
        "Hidden=true\nExec=x\n[Desktop Action Pause]\nExec=stillwander --pause\nHidden=true\n",
@@ -75,7 +77,8 @@ TEST(DesktopEntryTest, AnEntryIsReadLenientlyAsTheUserMayHaveEditedIt) {
        "[Desktop Action Pause]\nHidden=true\n[Desktop Entry]\nExec=stillwander\n",
        {.registered = true, .approved = true}},
       {"lines that are no key", group + "garbage\nHidden\n=true\n", {.registered = true, .approved = true}},
-      {"no line end at the end", "[Desktop Entry]\nExec=stillwander\nHidden=true",
+      {"no line end at the end",
+       "[Desktop Entry]\nExec=stillwander\nHidden=true",
        {.registered = true, .approved = false}},
   };
   for (const Case& c : cases) EXPECT_EQ(read_desktop_entry(c.text), c.state) << c.what;

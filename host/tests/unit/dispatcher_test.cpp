@@ -122,7 +122,9 @@ TEST_F(DispatcherTest, RefusedCallsNeverReachTheirHandler) {
 
 TEST_F(DispatcherTest, ThrowingHandlersRejectWithTheirText) {
   dispatcher.add_sync("bad_args", [](const Args&) -> Json { throw CommandError("bad arguments"); });
-  dispatcher.add_sync("quoting", [](const Args& args) -> Json { args.fail("label", "is \"" + args.required<std::string>("label") + "\""); });
+  dispatcher.add_sync("quoting", [](const Args& args) -> Json {
+    args.fail("label", "is \"" + args.required<std::string>("label") + "\"");
+  });
   dispatcher.add_sync("broken", [](const Args&) -> Json { throw std::runtime_error("disk full"); });
   dispatcher.add_sync("weird", [](const Args&) -> Json { throw 42; });
   EXPECT_EQ(failure(R"({"cmd": "bad_args"})"), "bad arguments");
@@ -195,7 +197,8 @@ TEST_F(DispatcherTest, AServiceTableRegistersEachRowUnderItsPrefixAndHandlersSee
   EXPECT_FALSE(dispatcher.has("is_visible"));
   EXPECT_EQ(call(R"({"cmd": "plugin:window|show"})"), (Json{{"cmd", "plugin:window|show"}, {"window", "main"}}));
   // The table's commands pass the permission set like any built-in command.
-  EXPECT_EQ(failure(R"({"cmd": "plugin:window|show"})", {"other", true}), "Command plugin:window|show not allowed by ACL");
+  EXPECT_EQ(failure(R"({"cmd": "plugin:window|show"})", {"other", true}),
+            "Command plugin:window|show not allowed by ACL");
 }
 
 TEST_F(DispatcherTest, ARegisteredNameCannotBeTakenTwice) {

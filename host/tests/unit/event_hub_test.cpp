@@ -34,8 +34,8 @@ TEST_F(EventHubTest, EmitReachesEveryListeningWindowAndNoOther) {
   hub.emit("single-instance", Json{{"args", Json::array()}});
   hub.emit("notification-action", "take_break_action");
 
-  EXPECT_EQ(main_view->events, (Events{{"store://change", Json{{"key", "k"}}},
-                                       {"single-instance", Json{{"args", Json::array()}}}}));
+  EXPECT_EQ(main_view->events,
+            (Events{{"store://change", Json{{"key", "k"}}}, {"single-instance", Json{{"args", Json::array()}}}}));
   EXPECT_EQ(second_view->events, (Events{{"store://change", Json{{"key", "k"}}}}));
 }
 

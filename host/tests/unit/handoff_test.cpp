@@ -1,3 +1,5 @@
+#include "core/single_instance/handoff.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/single_instance/handoff.hpp"
 #include "core/single_instance/handoff_message.hpp"
 #include "core/single_instance/handoff_report.hpp"
 #include "core/text/utf8.hpp"
@@ -27,18 +28,36 @@ TEST(HandoffDataTest, EncodesTheFolderAndArgumentsAndDecodesWhatArrives) {
     Handoff received;
   };
   const std::vector<Case> cases{
-      {"no arguments beyond the path", "/home/ana", {kProgram}, "/home/ana|/usr/bin/stillwander\0"s,
+      {"no arguments beyond the path",
+       "/home/ana",
+       {kProgram},
+       "/home/ana|/usr/bin/stillwander\0"s,
        {{kProgram}, "/home/ana"}},
-      {"the login entry's flags", "/", {kProgram, "--flag1", "--flag2"}, "/|/usr/bin/stillwander|--flag1|--flag2\0"s,
+      {"the login entry's flags",
+       "/",
+       {kProgram, "--flag1", "--flag2"},
+       "/|/usr/bin/stillwander|--flag1|--flag2\0"s,
        {{kProgram, "--flag1", "--flag2"}, "/"}},
-      {"an argument holding |: it arrives split", "/tmp", {kProgram, "a|b"}, "/tmp|/usr/bin/stillwander|a|b\0"s,
+      {"an argument holding |: it arrives split",
+       "/tmp",
+       {kProgram, "a|b"},
+       "/tmp|/usr/bin/stillwander|a|b\0"s,
        {{kProgram, "a", "b"}, "/tmp"}},
       {"an unreadable working folder", "", {kProgram}, "|/usr/bin/stillwander\0"s, {{kProgram}, ""}},
-      {"a working folder that is not UTF-8 is sent empty", "/home/\xFF", {kProgram}, "|/usr/bin/stillwander\0"s,
+      {"a working folder that is not UTF-8 is sent empty",
+       "/home/\xFF",
+       {kProgram},
+       "|/usr/bin/stillwander\0"s,
        {{kProgram}, ""}},
-      {"invalid UTF-8 in an argument is replaced", "/", {kProgram, "caf\xE9"},
-       "/|/usr/bin/stillwander|caf" + kReplacement + "\0"s, {{kProgram, "caf" + kReplacement}, "/"}},
-      {"text beyond ASCII", "/home/zoë", {kProgram, "ünïcode ☕"}, "/home/zoë|/usr/bin/stillwander|ünïcode ☕\0"s,
+      {"invalid UTF-8 in an argument is replaced",
+       "/",
+       {kProgram, "caf\xE9"},
+       "/|/usr/bin/stillwander|caf" + kReplacement + "\0"s,
+       {{kProgram, "caf" + kReplacement}, "/"}},
+      {"text beyond ASCII",
+       "/home/zoë",
+       {kProgram, "ünïcode ☕"},
+       "/home/zoë|/usr/bin/stillwander|ünïcode ☕\0"s,
        {{kProgram, "ünïcode ☕"}, "/home/zoë"}},
   };
   for (const Case& c : cases) {
@@ -72,12 +91,14 @@ TEST(Utf8Test, EachMaximalIllFormedSubpartBecomesOneReplacement) {
   };
   const std::vector<Case> cases{
       {"é€😀", "é€😀"},
-      {"\xE2\x82", kReplacement},                                       // cut short
-      {"\xFF\xFE", kReplacement + kReplacement},                        // never valid
-      {"\xC0\xAF", kReplacement + kReplacement},                        // overlong
-      {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement},     // a surrogate
+      {"\xE2\x82", kReplacement},                                                       // cut short
+      {"\xFF\xFE", kReplacement + kReplacement},                                        // never valid
+      {"\xC0\xAF", kReplacement + kReplacement},                                        // overlong
+      {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement},                     // a surrogate
       {"\xF4\x90\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement},  // above U+10FFFF
-      {"a\xF0\x9F\x98" "b", "a" + kReplacement + "b"},
+      {"a\xF0\x9F\x98"
+       "b",
+       "a" + kReplacement + "b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(with_invalid_utf8_replaced(c.text), c.replaced) << c.text;
@@ -111,8 +132,8 @@ TEST(HandoffMessageTest, DataOverTheCapIsRefusedFromItsHeaderWithoutBeingHeld) {
             HandoffMessageReader::State::complete);
 
   HandoffMessageReader over;
-  const std::string header = encode_handoff_message(kHandoffMark, std::string(kMaxHandoffDataSize + 1, 'a'))
-                                 .substr(0, kHandoffHeaderSize);
+  const std::string header =
+      encode_handoff_message(kHandoffMark, std::string(kMaxHandoffDataSize + 1, 'a')).substr(0, kHandoffHeaderSize);
   EXPECT_EQ(over.feed(header), HandoffMessageReader::State::too_large);
   EXPECT_EQ(over.feed("more"), HandoffMessageReader::State::too_large);
   EXPECT_TRUE(over.message().data.empty());
@@ -150,8 +171,9 @@ TEST(HandoffReportTest, ReportingWritesTheLineAndEmitsTheEventToListeners) {
   char line[128] = {};
   ASSERT_NE(std::fgets(line, sizeof line, out.get()), nullptr);
   EXPECT_STREQ(line, "Stillwander, [\"/usr/bin/stillwander\"], /\n");
-  EXPECT_EQ(view->events, (std::vector<testing::RecordingSink::Event>{
-                              {"single-instance", Json{{"args", {kProgram}}, {"cwd", "/"}}}}));
+  EXPECT_EQ(
+      view->events,
+      (std::vector<testing::RecordingSink::Event>{{"single-instance", Json{{"args", {kProgram}}, {"cwd", "/"}}}}));
 }
 
 }  // namespace

@@ -20,10 +20,10 @@ TEST(JsonReaderTest, CountsOnlyTheBracketsThatNest) {
       {nested(kMaxJsonDepth), true},
       {nested(kMaxJsonDepth + 1), false},
       {"{\"a\": " + nested(kMaxJsonDepth - 1) + ", \"b\": " + nested(kMaxJsonDepth - 1) + "}", true},
-      {"[\"" + brackets + "\"]", true},                           // inside a string
-      {"[\"\\\"" + brackets + "\"]", true},                       // after an escaped quote
-      {"[\"\\\\\", " + nested(kMaxJsonDepth) + "]", false},       // after an escaped backslash
-      {nested(kMaxJsonDepth - 1, "\"]]]]\"") + "]]]]", false},    // unbalanced: the parser says why
+      {"[\"" + brackets + "\"]", true},                         // inside a string
+      {"[\"\\\"" + brackets + "\"]", true},                     // after an escaped quote
+      {"[\"\\\\\", " + nested(kMaxJsonDepth) + "]", false},     // after an escaped backslash
+      {nested(kMaxJsonDepth - 1, "\"]]]]\"") + "]]]]", false},  // unbalanced: the parser says why
   };
   for (const auto& c : cases) {
     EXPECT_EQ(read_json(c.text).has_value(), c.readable) << c.text.substr(0, 40) << "...";

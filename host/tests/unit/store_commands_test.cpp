@@ -65,8 +65,9 @@ TEST_F(StoreCommandsTest, AnswersEveryOperationFromTheCache) {
       {"length", Json::object(), 3},
       {"keys", Json::object(), Json::array({"a", "b", "preferences.settings"})},
       {"values", Json::object(), Json::array({nullptr, nullptr, record})},
-      {"entries", Json::object(), Json::array({Json::array({"a", nullptr}), Json::array({"b", nullptr}),
-                                               Json::array({"preferences.settings", record})})},
+      {"entries", Json::object(),
+       Json::array(
+           {Json::array({"a", nullptr}), Json::array({"b", nullptr}), Json::array({"preferences.settings", record})})},
       {"delete", {{"key", "b"}}, true},
       {"delete", {{"key", "b"}}, false},
       {"reset", Json::object(), Json()},
@@ -115,8 +116,8 @@ TEST_F(StoreCommandsTest, CloseSavesAndForgetsTheStore) {
 }
 
 TEST_F(StoreCommandsTest, RefusesUnknownStoresAndNamesOutsideTheFolder) {
-  for (const char* command : {"get", "set", "has", "delete", "clear", "reset", "keys", "values", "entries", "length",
-                              "reload", "save"}) {
+  for (const char* command :
+       {"get", "set", "has", "delete", "clear", "reset", "keys", "values", "entries", "length", "reload", "save"}) {
     const std::string name = std::string("plugin:store|") + command;
     EXPECT_EQ(commands.error_of(name, {{"rid", 77}, {"key", "k"}, {"value", 1}}),
               "Command " + name + ": argument `rid` names no open store (77)");
@@ -124,10 +125,12 @@ TEST_F(StoreCommandsTest, RefusesUnknownStoresAndNamesOutsideTheFolder) {
   }
   const std::string refusal =
       ": argument `path` must be a relative file name inside the store folder, without \".\" or \"..\" ";
-  EXPECT_EQ(commands.error_of("plugin:store|load", {{"path", "../x"}}), "Command plugin:store|load" + refusal + "(\"../x\")");
+  EXPECT_EQ(commands.error_of("plugin:store|load", {{"path", "../x"}}),
+            "Command plugin:store|load" + refusal + "(\"../x\")");
   EXPECT_EQ(commands.error_of("plugin:store|get_store", {{"path", "/etc/x"}}),
             "Command plugin:store|get_store" + refusal + "(\"/etc/x\")");
-  EXPECT_EQ(commands.error_of("plugin:store|load", {{"path", 3}}), "Command plugin:store|load: argument `path` must be a string");
+  EXPECT_EQ(commands.error_of("plugin:store|load", {{"path", 3}}),
+            "Command plugin:store|load: argument `path` must be a string");
   EXPECT_EQ(commands.error_of("plugin:store|get", {{"rid", -1}, {"key", "k"}}),
             "Command plugin:store|get: argument `rid` is out of range");
   EXPECT_FALSE(std::filesystem::exists(scratch / "x"));

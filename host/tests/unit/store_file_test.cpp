@@ -50,7 +50,8 @@ TEST(StoreFileTest, SerializesAnEmptyStoreAsBracesAndReplacesInvalidUtf8) {
 
 TEST(StoreFileTest, ReadsOnlyOneWholeJsonObjectAndAnythingElseAsEmptyAndDamaged) {
   const std::string too_deep = "{\"a\": " + std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']') + "}";
-  const std::string deepest = "{\"a\": " + std::string(kMaxJsonDepth - 1, '[') + std::string(kMaxJsonDepth - 1, ']') + "}";
+  const std::string deepest =
+      "{\"a\": " + std::string(kMaxJsonDepth - 1, '[') + std::string(kMaxJsonDepth - 1, ']') + "}";
   const struct {
     std::string content;
     const char* damage;  // the start of the reader's complaint; nullptr for a store
@@ -79,7 +80,8 @@ TEST(StoreFileTest, ReadsOnlyOneWholeJsonObjectAndAnythingElseAsEmptyAndDamaged)
     const auto reading = read_store_file(folder / "store.json");
     if (c.damage) {
       EXPECT_EQ(reading.cache, Json::object()) << c.content;
-      EXPECT_TRUE(reading.damage && reading.damage->starts_with(c.damage)) << c.content << " -> " << reading.damage.value_or("read");
+      EXPECT_TRUE(reading.damage && reading.damage->starts_with(c.damage))
+          << c.content << " -> " << reading.damage.value_or("read");
     } else {
       EXPECT_EQ(reading.cache, Json::parse(c.content)) << c.content;
       EXPECT_EQ(reading.damage, std::nullopt) << c.content;
@@ -145,9 +147,13 @@ TEST(DurableFileTest, WritesThroughADanglingLinkToTheFileItNames) {
 
 TEST(DurableFileTest, RemovesOnlyTheLeftoverTemporariesOfItsOwnFile) {
   ScratchFolder folder;
-  const std::vector<std::string> kept = {
-      "settings.json",      "settings.json.tmp",      "settings.json.ab.tmp", "settings.json.abc-12.tmp",
-      "settings.jsonx.aB3xY9.tmp", "other.json.aB3xY9.tmp", "settings.json.corrupt-20261216T164500.123Z"};
+  const std::vector<std::string> kept = {"settings.json",
+                                         "settings.json.tmp",
+                                         "settings.json.ab.tmp",
+                                         "settings.json.abc-12.tmp",
+                                         "settings.jsonx.aB3xY9.tmp",
+                                         "other.json.aB3xY9.tmp",
+                                         "settings.json.corrupt-20261216T164500.123Z"};
   for (const auto& name : kept) write_text(folder / name, "x");
   write_text(folder / "settings.json.aB3xY9.tmp", R"({"cut": )");
   write_text(folder / "settings.json.000000.tmp", "");

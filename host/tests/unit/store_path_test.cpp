@@ -48,7 +48,8 @@ TEST(StorePathTest, RefusesNamesThatCouldLeaveTheFolder) {
     const auto path = resolve_store_path(kFolder, c.name);
     ASSERT_FALSE(path.has_value()) << c.name << " -> " << path->string();
     EXPECT_EQ(path.error(), std::string("must be a relative file name inside the store folder, without \".\" or "
-                                        "\"..\" (") + c.quoted + ")");
+                                        "\"..\" (") +
+                                c.quoted + ")");
   }
 }
 

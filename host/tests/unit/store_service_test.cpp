@@ -8,12 +8,12 @@
 namespace stillwander {
 namespace {
 
+using std::chrono::milliseconds;
 using testing::file_text;
 using testing::ManualScheduler;
 using testing::RecordingSink;
 using testing::ScratchFolder;
 using testing::write_text;
-using std::chrono::milliseconds;
 using Events = std::vector<RecordingSink::Event>;
 
 class StoreServiceTest : public ::testing::Test {
@@ -85,15 +85,16 @@ TEST_F(StoreServiceTest, ADamagedFileReadsEmptyAndIsKeptAsideByTheSaveThatReplac
     ::testing::internal::CaptureStderr();
     scheduler.advance(StoreService::kSaveDelay);
     const std::string saving_log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(file_text(path_of("settings.json")), "{\n  \"preferences.settings\": {\n    \"focusDuration\": 60\n  }\n}");
+    EXPECT_EQ(file_text(path_of("settings.json")),
+              "{\n  \"preferences.settings\": {\n    \"focusDuration\": 60\n  }\n}");
 
     const auto entries = testing::folder_entries(folder);
     ASSERT_EQ(entries.size(), 2u);
     const std::string backup = entries[1];  // "settings.json" sorts before it
     EXPECT_TRUE(backup.starts_with("settings.json.corrupt-20")) << backup;
     EXPECT_EQ(file_text(folder / backup), content);
-    EXPECT_EQ(saving_log, "Stillwander: the unreadable store " + path_of("settings.json").string() +
-                              " was kept as " + (folder / backup).string() + "\n");
+    EXPECT_EQ(saving_log, "Stillwander: the unreadable store " + path_of("settings.json").string() + " was kept as " +
+                              (folder / backup).string() + "\n");
 
     store.set("preferences.settings", Json{{"focusDuration", 61}});
     scheduler.advance(StoreService::kSaveDelay);
@@ -146,7 +147,8 @@ TEST_F(StoreServiceTest, SaveAllWritesEveryOpenStorePendingOrNot) {
   service.save_all();
 
   EXPECT_EQ(file_text(path_of("settings.json")), "{\n  \"preferences.settings\": {\n    \"autoBreak\": false\n  }\n}");
-  EXPECT_EQ(file_text(path_of("onboarding.json")), "{\n  \"preferences.onboarding\": {\n    \"completed\": true\n  }\n}");
+  EXPECT_EQ(file_text(path_of("onboarding.json")),
+            "{\n  \"preferences.onboarding\": {\n    \"completed\": true\n  }\n}");
   EXPECT_EQ(file_text(path_of("default.json")), "{}");
   EXPECT_EQ(scheduler.pending(), 0) << "the pending save was cancelled";
 }

@@ -36,9 +36,7 @@ class RecordingSink : public MessageSink {
     bool operator==(const ChannelMessage&) const = default;
   };
 
-  void deliver_event(const std::string& event, const Json& payload) override {
-    events.push_back({event, payload});
-  }
+  void deliver_event(const std::string& event, const Json& payload) override { events.push_back({event, payload}); }
   void deliver_channel_message(std::uint32_t channel_id, const Json& message) override {
     channel_messages.push_back({channel_id, message});
   }
@@ -118,9 +116,9 @@ class CommandCaller {
 inline std::vector<std::uint8_t> brotli_compress(std::string_view content) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(content.size()));
   std::size_t size = out.size();
-  const bool ok = BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                                        content.size(), reinterpret_cast<const std::uint8_t*>(content.data()),
-                                        &size, out.data());
+  const bool ok =
+      BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, content.size(),
+                            reinterpret_cast<const std::uint8_t*>(content.data()), &size, out.data());
   EXPECT_TRUE(ok) << "brotli fixture";
   out.resize(size);
   return out;

@@ -39,8 +39,7 @@ class RecordingTrayHost : public TrayHost {
    public:
     explicit Icon(std::shared_ptr<ShownIcon> shown) : shown_(std::move(shown)) {}
     ~Icon() override { shown_->removed = true; }
-    void set_menu(const std::vector<MenuEntry>& entries,
-                  std::function<void(const std::string&)> on_choice) override {
+    void set_menu(const std::vector<MenuEntry>& entries, std::function<void(const std::string&)> on_choice) override {
       shown_->menu = entries;
       shown_->choose = std::move(on_choice);
     }
@@ -64,7 +63,7 @@ class TrayCommandsTest : public ::testing::Test {
   }
   Json new_menu(const Json& items, int channel) {
     return commands.value_of("plugin:menu|new",
-                    {{"items", items}, {"handler", "__CHANNEL__:" + std::to_string(channel)}});
+                             {{"items", items}, {"handler", "__CHANNEL__:" + std::to_string(channel)}});
   }
 
   RecordingTrayHost host;
@@ -78,8 +77,8 @@ class TrayCommandsTest : public ::testing::Test {
 
 TEST_F(TrayCommandsTest, AMenuSetOnATraySendsEachChoiceToItsOwnChannel) {
   const Json tray = new_tray();
-  const Json first = new_menu(
-      Json::array({{{"id", "start-pause"}, {"text", "Start"}}, {{"id", "quit"}, {"text", "Quit"}}}), 1);
+  const Json first =
+      new_menu(Json::array({{{"id", "start-pause"}, {"text", "Start"}}, {{"id", "quit"}, {"text", "Quit"}}}), 1);
   const Json second = new_menu(Json::array({{{"id", "open-window"}, {"text", "Open"}}}), 2);
   EXPECT_NE(first, second);
   EXPECT_EQ(host.shown.at(0)->options.title, "Stillwander");
@@ -150,9 +149,7 @@ TEST_F(TrayCommandsTest, BadArgumentsAreRejectedNamingTheArgument) {
        {{"icon", "app.png"}, {"handler", "__CHANNEL__:1"}},
        "argument `icon` must be an image, an image id or null"},
       {"plugin:tray|set_menu", {{"rid", tray}}, "argument `menu` is missing"},
-      {"plugin:tray|set_menu",
-       {{"rid", tray}, {"menu", no_such}},
-       "argument `menu` names no open menu (999)"},
+      {"plugin:tray|set_menu", {{"rid", tray}, {"menu", no_such}}, "argument `menu` names no open menu (999)"},
       {"plugin:tray|set_menu",
        {{"rid", menu}, {"menu", menu}},
        "argument `rid` names no open tray (" + menu.dump() + ")"},

@@ -1,8 +1,7 @@
-#include "core/updater/update_check.hpp"
-
 #include <gtest/gtest.h>
 
 #include "core/updater/endpoint.hpp"
+#include "core/updater/update_check.hpp"
 #include "core/updater/updater_settings_check.hpp"
 #include "updater_test_support.hpp"
 
@@ -49,9 +48,9 @@ TEST(UpdateCheck, FindsANewerReleaseForThisPlatform) {
 
 TEST(UpdateCheck, OnlyAGreaterVersionIsAnUpdate) {
   const std::tuple<std::string, std::string, bool> cases[] = {
-      {"0.2.0", "v0.2.1", true},        {"0.2.0", "0.2.0", false},      {"0.2.0", "vv0.2.0", false},
-      {"0.2.0", "0.1.9", false},        {"0.3.0", "0.3.0-beta.1", false}, {"0.3.0-beta.1", "0.3.0-beta.2", true},
-      {"0.3.0-beta.2", "0.3.0", true},  {"0.2.0", "0.2.0+rebuild", false},
+      {"0.2.0", "v0.2.1", true},       {"0.2.0", "0.2.0", false},         {"0.2.0", "vv0.2.0", false},
+      {"0.2.0", "0.1.9", false},       {"0.3.0", "0.3.0-beta.1", false},  {"0.3.0-beta.1", "0.3.0-beta.2", true},
+      {"0.3.0-beta.2", "0.3.0", true}, {"0.2.0", "0.2.0+rebuild", false},
   };
   for (const auto& [current, release, due] : cases) {
     ScriptedHttpClient http;
@@ -66,7 +65,9 @@ TEST(UpdateCheck, KeepsTheCallersSettings) {
   ScriptedHttpClient http;
   http.responses[std::string(kFirst)] = ok(manifest("1.0.0", "linux-aarch64"));
   const CheckOptions options{{{"accept", "application/vnd.release+json"}, {"X-Channel", "beta"}},
-                             std::chrono::milliseconds(1500), "http://proxy.local:3128", "linux-aarch64"};
+                             std::chrono::milliseconds(1500),
+                             "http://proxy.local:3128",
+                             "linux-aarch64"};
   const auto update = check_for_update(http, endpoints({kFirst}), kIdentity, options);
   ASSERT_TRUE(update && *update);
   EXPECT_EQ((*update)->download_url, "https://files.example/1.0.0");
@@ -120,15 +121,23 @@ TEST(UpdateCheck, TriesTheEndpointsInOrder) {
       {"only a 404", {404, {}, {"gone"}, {}}, {404, {}, {}, {}}, fetch_failed},
       {"a server error is passed over", {503, {}, {}, {}}, {500, {}, {}, {}}, fetch_failed},
       {"bad JSON is forgotten once one is good", ok(not_json), ok(newer), ""},
-      {"bad JSON is remembered", ok(not_json), {404, {}, {}, {}},
+      {"bad JSON is remembered",
+       ok(not_json),
+       {404, {}, {}, {}},
        "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error while parsing value - "
        "invalid literal; last read: '<'"},
-      {"a bad manifest is remembered", ok(R"({"version":"1.0.0"})"), {404, {}, {}, {}},
+      {"a bad manifest is remembered",
+       ok(R"({"version":"1.0.0"})"),
+       {404, {}, {}, {}},
        "the `url` field was not set on the updater response"},
-      {"a failed transfer is remembered", {0, {}, {}, "Could not resolve host: one.example"}, {404, {}, {}, {}},
+      {"a failed transfer is remembered",
+       {0, {}, {}, "Could not resolve host: one.example"},
+       {404, {}, {}, {}},
        "Could not resolve host: one.example"},
       {"a failed transfer is forgotten", {0, {}, {}, "timed out"}, ok(newer), ""},
-      {"a huge manifest is refused", {200, {}, {large}, {}}, {404, {}, {}, {}},
+      {"a huge manifest is refused",
+       {200, {}, {large}, {}},
+       {404, {}, {}, {}},
        "the release JSON is larger than 1 MiB"},
   };
   for (const Case& c : cases) {
@@ -173,8 +182,11 @@ TEST(UpdateMetadata, WritesNullForWhatTheManifestLacks) {
   update.current_version = "0.2.0";
   update.version = "0.3.0";
   update.raw_json = {{"version", "0.3.0"}};
-  EXPECT_EQ(update_metadata(1, update), (Json{{"rid", 1}, {"currentVersion", "0.2.0"}, {"version", "0.3.0"},
-                                              {"date", nullptr}, {"body", nullptr},
+  EXPECT_EQ(update_metadata(1, update), (Json{{"rid", 1},
+                                              {"currentVersion", "0.2.0"},
+                                              {"version", "0.3.0"},
+                                              {"date", nullptr},
+                                              {"body", nullptr},
                                               {"rawJson", {{"version", "0.3.0"}}}}));
 }
 

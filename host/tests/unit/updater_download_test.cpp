@@ -1,7 +1,6 @@
-#include "core/updater/update_download.hpp"
-
 #include <gtest/gtest.h>
 
+#include "core/updater/update_download.hpp"
 #include "updater_test_support.hpp"
 
 namespace stillwander {

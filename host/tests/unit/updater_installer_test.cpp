@@ -38,8 +38,8 @@ TEST(WindowsInstallerCommand, RunsAnExecutableInstallerWithTheCurrentArguments) 
       {WindowsInstallMode::basic_ui, {"/x", "/y"}, "/UPDATE /ARGS --minimized C:\\My Files /x /y"},
   };
   for (const auto& [mode, installer_args, arguments] : cases) {
-    const WindowsCommand command = exe_installer_command("C:\\Temp\\u\\Stillwander-installer.exe", mode, current,
-                                                         installer_args);
+    const WindowsCommand command =
+        exe_installer_command("C:\\Temp\\u\\Stillwander-installer.exe", mode, current, installer_args);
     EXPECT_EQ(command.program, "C:\\Temp\\u\\Stillwander-installer.exe");
     EXPECT_EQ(command.arguments, arguments);
   }
@@ -61,9 +61,9 @@ TEST(WindowsInstallerCommand, RunsMsiexecFromTheSystemFolder) {
     EXPECT_EQ(command.program, program);
     EXPECT_EQ(command.arguments, arguments);
   }
-  EXPECT_EQ(msi_installer_command("p.msi", WindowsInstallMode::passive, {}, {"ALLUSERS=1", "/l*v log.txt"}, {})
-                .arguments,
-            "/i p.msi /passive /promptrestart ALLUSERS=1 /l*v log.txt AUTOLAUNCHAPP=True LAUNCHAPPARGS=\"\"");
+  EXPECT_EQ(
+      msi_installer_command("p.msi", WindowsInstallMode::passive, {}, {"ALLUSERS=1", "/l*v log.txt"}, {}).arguments,
+      "/i p.msi /passive /promptrestart ALLUSERS=1 /l*v log.txt AUTOLAUNCHAPP=True LAUNCHAPPARGS=\"\"");
 }
 
 TEST(WindowsInstallerCommand, QuotesLaunchArgumentsSoTheyArriveIntact) {

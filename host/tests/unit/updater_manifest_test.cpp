@@ -1,8 +1,8 @@
-#include "core/updater/release_manifest.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "core/updater/release_manifest.hpp"
 
 namespace stillwander {
 namespace {
@@ -30,8 +30,11 @@ TEST(ReleaseManifest, ReadsThePerPlatformForm) {
 }
 
 TEST(ReleaseManifest, ReadsTheSinglePlatformFormForEveryKey) {
-  const Json document = {{"name", "vvv1.0.0-rc.1"}, {"url", "https://example.com/u"}, {"signature", "s"},
-                         {"notes", nullptr}, {"platforms", nullptr}};
+  const Json document = {{"name", "vvv1.0.0-rc.1"},
+                         {"url", "https://example.com/u"},
+                         {"signature", "s"},
+                         {"notes", nullptr},
+                         {"platforms", nullptr}};
   const auto manifest = parse_release_manifest(document);
   ASSERT_TRUE(manifest) << manifest.error();
   EXPECT_EQ(manifest->version.to_string(), "1.0.0-rc.1");
@@ -41,8 +44,8 @@ TEST(ReleaseManifest, ReadsTheSinglePlatformFormForEveryKey) {
 }
 
 TEST(ReleaseManifest, PrefersVersionToName) {
-  const auto manifest = parse_release_manifest({{"version", "2.0.0"}, {"name", "Big release"}, {"url", "u"},
-                                                {"signature", "s"}});
+  const auto manifest =
+      parse_release_manifest({{"version", "2.0.0"}, {"name", "Big release"}, {"url", "u"}, {"signature", "s"}});
   ASSERT_TRUE(manifest) << manifest.error();
   EXPECT_EQ(manifest->version.to_string(), "2.0.0");
 }

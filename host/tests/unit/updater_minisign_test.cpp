@@ -1,9 +1,8 @@
-#include "core/updater/minisign.hpp"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 
+#include "core/updater/minisign.hpp"
 #include "updater_test_support.hpp"
 
 namespace stillwander {

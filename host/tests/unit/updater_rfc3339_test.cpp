@@ -1,8 +1,8 @@
-#include "core/updater/rfc3339.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "core/updater/rfc3339.hpp"
 
 namespace stillwander {
 namespace {

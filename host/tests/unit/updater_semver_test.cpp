@@ -1,9 +1,9 @@
-#include "core/updater/semver.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "core/updater/semver.hpp"
 
 namespace stillwander {
 namespace {
@@ -16,11 +16,26 @@ SemVer version(const std::string& text) {
 
 TEST(SemVer, OrdersByPrecedence) {
   // Strictly ascending: every pair must compare the way their places do.
-  const std::vector<std::string> ascending = {
-      "0.2.0",         "0.2.1",          "0.3.0-beta.1", "0.3.0",       "0.10.0",        "1.0.0-0",
-      "1.0.0-2",       "1.0.0-10",       "1.0.0-alpha",  "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta",
-      "1.0.0-beta.2",  "1.0.0-beta.11",  "1.0.0-rc.1",   "1.0.0",       "1.0.1",         "1.1.0",
-      "2.0.0",         "18446744073709551615.0.0"};
+  const std::vector<std::string> ascending = {"0.2.0",
+                                              "0.2.1",
+                                              "0.3.0-beta.1",
+                                              "0.3.0",
+                                              "0.10.0",
+                                              "1.0.0-0",
+                                              "1.0.0-2",
+                                              "1.0.0-10",
+                                              "1.0.0-alpha",
+                                              "1.0.0-alpha.1",
+                                              "1.0.0-alpha.beta",
+                                              "1.0.0-beta",
+                                              "1.0.0-beta.2",
+                                              "1.0.0-beta.11",
+                                              "1.0.0-rc.1",
+                                              "1.0.0",
+                                              "1.0.1",
+                                              "1.1.0",
+                                              "2.0.0",
+                                              "18446744073709551615.0.0"};
   for (std::size_t i = 0; i < ascending.size(); ++i) {
     for (std::size_t j = 0; j < ascending.size(); ++j) {
       EXPECT_EQ(version(ascending[i]) <=> version(ascending[j]), i <=> j) << ascending[i] << " vs " << ascending[j];

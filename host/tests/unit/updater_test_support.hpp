@@ -1,9 +1,10 @@
 #pragma once
 
+#include <sodium.h>
+
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sodium.h>
 #include <string>
 #include <vector>
 

@@ -34,10 +34,8 @@ TEST(WindowsRunEntryTest, ARecordIsApprovedWhenMissingShortOrEndingInEightZeroBy
       {"8 bytes, the last not zero", std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 1}, false},
       {"switched off with a time stamp",
        std::vector<std::uint8_t>{0x03, 0, 0, 0, 0x5c, 0x1d, 0x8e, 0x27, 0x4a, 0x3b, 0xd9, 0x01}, false},
-      {"a stamp of one byte, first of the eight", std::vector<std::uint8_t>{2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
-       false},
-      {"a flag byte just before the last eight", std::vector<std::uint8_t>{3, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0},
-       true},
+      {"a stamp of one byte, first of the eight", std::vector<std::uint8_t>{2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, false},
+      {"a flag byte just before the last eight", std::vector<std::uint8_t>{3, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0}, true},
   };
   for (const Case& c : cases) {
     const auto record = c.record.transform([](const auto& bytes) { return std::span<const std::uint8_t>(bytes); });

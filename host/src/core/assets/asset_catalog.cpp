@@ -45,24 +45,23 @@ std::string lower_extension(std::string_view path) {
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos) return {};
   std::string extension(name.substr(dot + 1));
-  std::ranges::transform(extension, extension.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  std::ranges::transform(extension, extension.begin(),
+                         [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
   return extension;
 }
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kMediaTypes{{
-    {"html", "text/html"},          {"htm", "text/html"},
-    {"js", "text/javascript"},      {"mjs", "text/javascript"},
-    {"css", "text/css"},            {"json", "application/json"},
-    {"map", "application/json"},    {"webmanifest", "application/manifest+json"},
-    {"svg", "image/svg+xml"},       {"png", "image/png"},
-    {"jpg", "image/jpeg"},          {"jpeg", "image/jpeg"},
-    {"gif", "image/gif"},           {"webp", "image/webp"},
-    {"ico", "image/x-icon"},        {"woff2", "font/woff2"},
-    {"woff", "font/woff"},          {"ttf", "font/ttf"},
-    {"txt", "text/plain"},          {"wasm", "application/wasm"},
-    {"mp3", "audio/mpeg"},          {"wav", "audio/wav"},
+    {"html", "text/html"},       {"htm", "text/html"},
+    {"js", "text/javascript"},   {"mjs", "text/javascript"},
+    {"css", "text/css"},         {"json", "application/json"},
+    {"map", "application/json"}, {"webmanifest", "application/manifest+json"},
+    {"svg", "image/svg+xml"},    {"png", "image/png"},
+    {"jpg", "image/jpeg"},       {"jpeg", "image/jpeg"},
+    {"gif", "image/gif"},        {"webp", "image/webp"},
+    {"ico", "image/x-icon"},     {"woff2", "font/woff2"},
+    {"woff", "font/woff"},       {"ttf", "font/ttf"},
+    {"txt", "text/plain"},       {"wasm", "application/wasm"},
+    {"mp3", "audio/mpeg"},       {"wav", "audio/wav"},
 }};
 
 // Text is valid UTF-8 without control characters other than whitespace.

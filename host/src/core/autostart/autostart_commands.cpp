@@ -16,19 +16,21 @@ T checked(const Args& args, std::expected<T, std::string> result) {
 }  // namespace
 
 void register_autostart_commands(Dispatcher& dispatcher, AutostartService& service) {
-  dispatcher.add_service("autostart", {
-      {"enable",
-       [&service](const Args& args) {
-         checked(args, service.enable());
-         return Json();
-       }},
-      {"disable",
-       [&service](const Args& args) {
-         checked(args, service.disable());
-         return Json();
-       }},
-      {"is_enabled", [&service](const Args& args) { return Json(checked(args, service.is_enabled())); }},
-  });
+  dispatcher.add_service(
+      "autostart",
+      {
+          {"enable",
+           [&service](const Args& args) {
+             checked(args, service.enable());
+             return Json();
+           }},
+          {"disable",
+           [&service](const Args& args) {
+             checked(args, service.disable());
+             return Json();
+           }},
+          {"is_enabled", [&service](const Args& args) { return Json(checked(args, service.is_enabled())); }},
+      });
 }
 
 }  // namespace stillwander

@@ -31,10 +31,18 @@ std::string desktop_entry_text(const LaunchEntry& entry) {
   return std::string(kGroup) +
          "\n"
          "Type=Application\n"
-         "Name=" + entry.name + "\n"
-         "Comment=" + std::string(config::kDescription) + "\n"
-         "Exec=" + exec_value(entry) + "\n"
-         "Icon=" + std::string(config::kIdentifier) + "\n"
+         "Name=" +
+         entry.name +
+         "\n"
+         "Comment=" +
+         std::string(config::kDescription) +
+         "\n"
+         "Exec=" +
+         exec_value(entry) +
+         "\n"
+         "Icon=" +
+         std::string(config::kIdentifier) +
+         "\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";
 }

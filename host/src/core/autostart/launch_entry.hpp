@@ -8,7 +8,7 @@ namespace stillwander {
 
 // What the system starts at the user's sign-in: fixed when the login-start service starts.
 struct LaunchEntry {
-  std::string name;                   // the entry's name: the product name
+  std::string name;                  // the entry's name: the product name
   std::filesystem::path executable;  // the running executable, as the system reported it at start
   std::vector<std::string> args;     // passed on every start from the entry; the host ignores them
 };

@@ -25,8 +25,7 @@ std::optional<std::uint32_t> parse_channel_id(std::string_view text) {
 Channel Args::channel(std::string_view key) const {
   const Json* value = find(key);
   if (!value) fail(key, "is missing");
-  const auto id = value->is_string() ? parse_channel_id(value->get_ref<const std::string&>())
-                                     : std::nullopt;
+  const auto id = value->is_string() ? parse_channel_id(value->get_ref<const std::string&>()) : std::nullopt;
   if (!id) fail(key, "must be a channel");
   return Channel(origin_, *id);
 }

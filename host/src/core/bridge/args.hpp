@@ -69,8 +69,7 @@ class Args {
   Channel channel(std::string_view key) const;
 
   [[noreturn]] void fail(std::string_view key, std::string_view problem) const {
-    throw CommandError("Command " + command_ + ": argument `" + std::string(key) + "` " +
-                       std::string(problem));
+    throw CommandError("Command " + command_ + ": argument `" + std::string(key) + "` " + std::string(problem));
   }
 
  private:

@@ -14,9 +14,7 @@ struct ParsedMessage {
   Json args;
 };
 
-std::string invalid_message(std::string_view reason) {
-  return "Invalid bridge message: " + std::string(reason);
-}
+std::string invalid_message(std::string_view reason) { return "Invalid bridge message: " + std::string(reason); }
 
 // The message is {"cmd": <string>, "args": <object>}; a missing "args" means no arguments.
 // Other members (the page client's call id, say) are the transport's business and ignored.
@@ -66,9 +64,7 @@ void Dispatcher::add(std::string name, Handler handler) {
 
 void Dispatcher::add_sync(std::string name, SyncHandler handler) {
   if (!handler) throw std::invalid_argument("bridge command " + name + " has no handler");
-  add(std::move(name), [handler = std::move(handler)](Invocation& call) {
-    call.reply.resolve(handler(call.args));
-  });
+  add(std::move(name), [handler = std::move(handler)](Invocation& call) { call.reply.resolve(handler(call.args)); });
 }
 
 void Dispatcher::dispatch(std::string_view message, const Caller& caller, Reply reply,
@@ -99,9 +95,7 @@ void Dispatcher::dispatch(std::string_view message, const Caller& caller, Reply 
   // A handler that neither answered nor kept the Reply leaves it here; its destructor rejects.
 }
 
-std::string Dispatcher::not_found_text(std::string_view name) {
-  return "Command " + std::string(name) + " not found";
-}
+std::string Dispatcher::not_found_text(std::string_view name) { return "Command " + std::string(name) + " not found"; }
 
 std::string Dispatcher::not_implemented_text(std::string_view name) {
   return "Command " + std::string(name) + " is not available in this host";

@@ -11,8 +11,8 @@
 #include "core/bridge/args.hpp"
 #include "core/bridge/caller.hpp"
 #include "core/bridge/message_sink.hpp"
-#include "core/bridge/reply.hpp"
 #include "core/bridge/permissions.hpp"
+#include "core/bridge/reply.hpp"
 
 namespace stillwander {
 

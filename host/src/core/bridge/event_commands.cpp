@@ -11,8 +11,8 @@ namespace {
 // ("window://close-requested", "store://change", "notification-action").
 bool is_event_name(std::string_view name) {
   return !name.empty() && std::ranges::all_of(name, [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == ':' || c == '/';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == ':' || c == '/';
   });
 }
 
@@ -26,28 +26,28 @@ std::string event_name(const Args& args) {
 
 void register_event_commands(Dispatcher& dispatcher, EventHub& hub) {
   dispatcher.add_service("event", {
-      {"listen",
-       [&hub](const Args& args) {
-         hub.listen(args.caller().window_label, event_name(args));
-         return Json();
-       }},
-      {"unlisten",
-       [&hub](const Args& args) {
-         hub.unlisten(args.caller().window_label, event_name(args));
-         return Json();
-       }},
-      {"emit",
-       [&hub](const Args& args) {
-         hub.emit(event_name(args), args.value("payload"));
-         return Json();
-       }},
-      {"emit_to",
-       [&hub](const Args& args) {
-         const auto target = args.required<std::string>("target");
-         hub.emit_to(target, event_name(args), args.value("payload"));
-         return Json();
-       }},
-  });
+                                      {"listen",
+                                       [&hub](const Args& args) {
+                                         hub.listen(args.caller().window_label, event_name(args));
+                                         return Json();
+                                       }},
+                                      {"unlisten",
+                                       [&hub](const Args& args) {
+                                         hub.unlisten(args.caller().window_label, event_name(args));
+                                         return Json();
+                                       }},
+                                      {"emit",
+                                       [&hub](const Args& args) {
+                                         hub.emit(event_name(args), args.value("payload"));
+                                         return Json();
+                                       }},
+                                      {"emit_to",
+                                       [&hub](const Args& args) {
+                                         const auto target = args.required<std::string>("target");
+                                         hub.emit_to(target, event_name(args), args.value("payload"));
+                                         return Json();
+                                       }},
+                                  });
 }
 
 }  // namespace stillwander

@@ -48,11 +48,10 @@ void EventHub::emit(const std::string& event, const Json& payload) const {
   for (const auto& sink : listeners) sink->deliver_event(event, payload);
 }
 
-void EventHub::emit_to(std::string_view window_label, const std::string& event,
-                       const Json& payload) const {
+void EventHub::emit_to(std::string_view window_label, const std::string& event, const Json& payload) const {
   if (!main_thread_.is_current()) {
-    return main_thread_.post(liveness_.guard(
-        [this, label = std::string(window_label), event, payload] { emit_to(label, event, payload); }));
+    return main_thread_.post(
+        liveness_.guard([this, label = std::string(window_label), event, payload] { emit_to(label, event, payload); }));
   }
   const auto window = windows_.find(window_label);
   if (window == windows_.end() || !window->second.events.contains(event)) return;

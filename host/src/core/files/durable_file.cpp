@@ -11,8 +11,8 @@
 #include <system_error>
 #include <utility>
 
-#include "core/folders/private_folder.hpp"
 #include "core/files/file_descriptor.hpp"
+#include "core/folders/private_folder.hpp"
 
 namespace stillwander {
 
@@ -66,9 +66,8 @@ bool is_temporary_of(std::string_view candidate, std::string_view name) {
       !candidate.ends_with(kTemporarySuffix))
     return false;
   const auto random = candidate.substr(name.size() + 1, kTemporaryRandomChars);
-  return std::ranges::all_of(random, [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  });
+  return std::ranges::all_of(
+      random, [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 bool write_all(int fd, std::string_view content) {
@@ -102,8 +101,8 @@ std::expected<void, std::string> replace_file_durably(const fs::path& path, std:
 
   if (auto created = create_private_folder(folder); !created) return std::unexpected(std::move(created.error()));
 
-  std::string temporary_path = target.string() + "." + std::string(kTemporaryRandomChars, 'X') +
-                               std::string(kTemporarySuffix);
+  std::string temporary_path =
+      target.string() + "." + std::string(kTemporaryRandomChars, 'X') + std::string(kTemporarySuffix);
   FileDescriptor file(::mkostemps(temporary_path.data(), kTemporarySuffix.size(), O_CLOEXEC));
   if (const int error = error_of(bool(file)))
     return failure("could not create a temporary file beside " + target.string(), error);
@@ -128,8 +127,7 @@ void remove_leftover_temporaries(const fs::path& path) {
   const fs::path target = link_target(path);
   const std::string name = target.filename();
   std::error_code error;
-  for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
-       entry.increment(error)) {
+  for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end; entry.increment(error)) {
     if (is_temporary_of(entry->path().filename().native(), name) && entry->is_regular_file(error))
       fs::remove(entry->path(), error);
   }

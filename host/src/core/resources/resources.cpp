@@ -11,13 +11,14 @@ bool Resources::close(ResourceId id) const {
 
 void register_resource_commands(Dispatcher& dispatcher, const Resources& resources) {
   dispatcher.add_service("resources", {
-      {"close",
-       [&resources](const Args& args) {
-         const auto id = args.required<ResourceId>("rid");
-         if (!resources.close(id)) args.fail("rid", "names no open resource (" + std::to_string(id) + ")");
-         return Json();
-       }},
-  });
+                                          {"close",
+                                           [&resources](const Args& args) {
+                                             const auto id = args.required<ResourceId>("rid");
+                                             if (!resources.close(id))
+                                               args.fail("rid", "names no open resource (" + std::to_string(id) + ")");
+                                             return Json();
+                                           }},
+                                      });
 }
 
 }  // namespace stillwander

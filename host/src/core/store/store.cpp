@@ -104,11 +104,9 @@ void Store::save_or_log() {
 }
 
 void Store::announce(const std::string& key, const Json& value, bool exists) const {
-  environment_.events.emit("store://change", Json{{"path", path_.string()},
-                                                  {"resourceId", id_},
-                                                  {"key", key},
-                                                  {"value", value},
-                                                  {"exists", exists}});
+  environment_.events.emit(
+      "store://change",
+      Json{{"path", path_.string()}, {"resourceId", id_}, {"key", key}, {"value", value}, {"exists", exists}});
 }
 
 // The first change starts the wait, each further change starts it again; replacing the handle

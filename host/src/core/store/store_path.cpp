@@ -27,8 +27,8 @@ std::expected<std::filesystem::path, std::string> resolve_store_path(const std::
   if (!stays_inside_folder(name)) {
     // Quoted as JSON, so control characters in a hostile name show as escapes.
     const std::string quoted = Json(std::string(name)).dump(-1, ' ', false, Json::error_handler_t::replace);
-    return std::unexpected("must be a relative file name inside the store folder, without \".\" or \"..\" (" +
-                           quoted + ")");
+    return std::unexpected("must be a relative file name inside the store folder, without \".\" or \"..\" (" + quoted +
+                           ")");
   }
   return folder / std::string(name);
 }

@@ -41,20 +41,18 @@ Json checked(const Args& args, const std::expected<void, ArgumentProblem>& done)
 }  // namespace
 
 void register_tray_commands(Dispatcher& dispatcher, TrayService& trays) {
-  dispatcher.add_service("menu",
-                         {
-                             {"new",
-                              [&trays](const Args& args) {
-                                auto entries = menu_entries(args);
-                                return Json(trays.add_menu(std::move(entries), args.channel("handler")));
-                              }},
-                         });
+  dispatcher.add_service("menu", {
+                                     {"new",
+                                      [&trays](const Args& args) {
+                                        auto entries = menu_entries(args);
+                                        return Json(trays.add_menu(std::move(entries), args.channel("handler")));
+                                      }},
+                                 });
   dispatcher.add_service(
       "tray", {
                   {"new",
                    [&trays](const Args& args) {
-                     const TrayOptions options{args.optional<std::string>("title").value_or(""),
-                                               wants_icon(args)};
+                     const TrayOptions options{args.optional<std::string>("title").value_or(""), wants_icon(args)};
                      args.optional<bool>("menuOnLeftClick");  // checked for its type only, see the header
                      auto id = trays.add_tray(options, args.channel("handler"));
                      if (!id) throw CommandError("Command " + args.command() + ": " + id.error());

@@ -28,8 +28,7 @@ class TrayIcon {
  public:
   virtual ~TrayIcon() = default;
   // Replaces the whole menu; choosing an entry calls `on_choice` with the entry's id.
-  virtual void set_menu(const std::vector<MenuEntry>& entries,
-                        std::function<void(const std::string&)> on_choice) = 0;
+  virtual void set_menu(const std::vector<MenuEntry>& entries, std::function<void(const std::string&)> on_choice) = 0;
   // The short text a desktop shows beside or over the icon (the countdown).
   virtual void set_tooltip(const std::string& text) = 0;
   virtual void set_title(const std::string& title) = 0;

@@ -25,7 +25,7 @@ struct HttpRequest {
   std::string url;
   HttpHeaders headers;
   std::optional<std::chrono::milliseconds> timeout;  // none: no overall limit
-  std::optional<std::string> proxy;                   // none: the environment's proxy settings
+  std::optional<std::string> proxy;                  // none: the environment's proxy settings
 };
 
 // Takes a response in the order it arrives: its status and headers once (those of the last

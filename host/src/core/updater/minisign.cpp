@@ -77,9 +77,9 @@ std::expected<PublicKey, std::string> read_public_key(std::string_view base64) {
 std::expected<Signature, std::string> read_signature(std::string_view base64) {
   const auto file = from_base64(base64);
   if (!file)
-    return std::unexpected(std::string(
-        "The signature could not be decoded as base64: it must be the content of the signature file made "
-        "for the release"));
+    return std::unexpected(
+        std::string("The signature could not be decoded as base64: it must be the content of the signature file made "
+                    "for the release"));
   const auto lines = lines_of({reinterpret_cast<const char*>(file->data()), file->size()});
   Signature signature;
   if (lines.size() != 4 || !lines[0].starts_with(kUntrustedPrefix) ||

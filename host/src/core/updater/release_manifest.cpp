@@ -46,8 +46,7 @@ std::expected<std::map<std::string, ReleaseFile>, std::string> read_platforms(co
   if (!platforms.is_object()) return std::unexpected(std::string("invalid type for `platforms`: expected an object"));
   std::map<std::string, ReleaseFile> files;
   for (const auto& [key, entry] : platforms.items()) {
-    if (!entry.is_object())
-      return std::unexpected("invalid type for the platform `" + key + "`: expected an object");
+    if (!entry.is_object()) return std::unexpected("invalid type for the platform `" + key + "`: expected an object");
     auto file = read_file(entry, [&](std::string_view field) {
       return "the `" + std::string(field) + "` field was not set for the platform `" + key + "`";
     });

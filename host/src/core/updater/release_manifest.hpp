@@ -19,12 +19,12 @@ struct ReleaseFile {
 };
 
 struct ReleaseManifest {
-  SemVer version;                       // leading "v"s dropped
+  SemVer version;  // leading "v"s dropped
   std::optional<std::string> notes;
   std::optional<std::string> pub_date;  // re-written in RFC 3339 form
   // Per platform key, or one file that serves every platform.
   std::variant<std::map<std::string, ReleaseFile>, ReleaseFile> files;
-  Json raw;                             // the document as read, unknown members included
+  Json raw;  // the document as read, unknown members included
 };
 
 // Fails with the reason, e.g. "the `url` field was not set on the updater response".

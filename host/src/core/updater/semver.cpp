@@ -30,8 +30,7 @@ std::expected<std::uint64_t, std::string> parse_number(std::string_view text, st
 }
 
 // Splits on '.' and checks every part: non-empty, [0-9A-Za-z-] only.
-std::expected<std::vector<std::string_view>, std::string> dotted_parts(std::string_view text,
-                                                                       std::string_view what) {
+std::expected<std::vector<std::string_view>, std::string> dotted_parts(std::string_view text, std::string_view what) {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
     const std::size_t dot = text.find('.', start);
@@ -95,8 +94,8 @@ std::strong_ordering operator<=>(const SemVer& a, const SemVer& b) {
   if (a.pre_release.empty() != b.pre_release.empty())
     return a.pre_release.empty() ? std::strong_ordering::greater : std::strong_ordering::less;
   // A numeric identifier ranks below an alphanumeric one: variant order gives exactly that.
-  return std::lexicographical_compare_three_way(a.pre_release.begin(), a.pre_release.end(),
-                                                b.pre_release.begin(), b.pre_release.end());
+  return std::lexicographical_compare_three_way(a.pre_release.begin(), a.pre_release.end(), b.pre_release.begin(),
+                                                b.pre_release.end());
 }
 
 bool operator==(const SemVer& a, const SemVer& b) { return (a <=> b) == 0; }

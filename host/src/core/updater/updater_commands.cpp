@@ -26,7 +26,9 @@ HttpHeaders read_headers(const Args& args) {
 }
 
 CheckOptions read_check_options(const Args& args) {
-  CheckOptions options{.headers = read_headers(args), .timeout = {}, .proxy = args.optional<std::string>("proxy"),
+  CheckOptions options{.headers = read_headers(args),
+                       .timeout = {},
+                       .proxy = args.optional<std::string>("proxy"),
                        .target = args.optional<std::string>("target")};
   if (const auto ms = args.optional<std::uint32_t>("timeout")) options.timeout = std::chrono::milliseconds(*ms);
   return options;

@@ -35,7 +35,7 @@ class UpdateInstaller {
 class UpdaterService {
  public:
   struct Parts {
-    HttpClient& http;             // used on the worker only
+    HttpClient& http;  // used on the worker only
     UpdateInstaller& installer;
     MainThread& main_thread;
     Resources& resources;

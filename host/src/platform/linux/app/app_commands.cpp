@@ -34,20 +34,21 @@ std::optional<Theme> theme_argument(const Args& args) {
 
 void register_app_commands(Dispatcher& dispatcher, const CompiledContext& context, const WindowRegistry& windows) {
   const PackageInfo& package = context.package;
-  dispatcher.add_service("app", {
-      {"version", [&package](const Args&) { return Json(package.version); }},
-      {"name", [&package](const Args&) { return Json(package.product_name); }},
-      {"identifier", [](const Args&) { return Json(std::string(config::kIdentifier)); }},
-      {"shell_version", [](const Args&) { return Json(shell_version()); }},
-      {"default_window_icon", [&context](const Args&) { return icon_json(context.default_icon); }},
-      {"set_app_theme",
-       [&windows](const Args& args) {
-         const auto theme = theme_argument(args);
-         const WebWindow* caller = windows.find(args.caller().window_label);
-         set_app_theme(caller ? GTK_WIDGET(caller->gtk_window()) : nullptr, theme);
-         return Json();
-       }},
-  });
+  dispatcher.add_service(
+      "app", {
+                 {"version", [&package](const Args&) { return Json(package.version); }},
+                 {"name", [&package](const Args&) { return Json(package.product_name); }},
+                 {"identifier", [](const Args&) { return Json(std::string(config::kIdentifier)); }},
+                 {"shell_version", [](const Args&) { return Json(shell_version()); }},
+                 {"default_window_icon", [&context](const Args&) { return icon_json(context.default_icon); }},
+                 {"set_app_theme",
+                  [&windows](const Args& args) {
+                    const auto theme = theme_argument(args);
+                    const WebWindow* caller = windows.find(args.caller().window_label);
+                    set_app_theme(caller ? GTK_WIDGET(caller->gtk_window()) : nullptr, theme);
+                    return Json();
+                  }},
+             });
 }
 
 }  // namespace stillwander::platform

@@ -20,8 +20,7 @@ std::expected<void, std::string> Application::open_display(int& argc, char**& ar
 }
 
 Application::Application() : loop_(g_main_loop_new(nullptr, FALSE)) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    signal_sources_.emplace_back(g_unix_signal_add(signal, on_signal, this));
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) signal_sources_.emplace_back(g_unix_signal_add(signal, on_signal, this));
 }
 
 void Application::run() {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/linux/bridge/bridge_scripts.hpp"
+#include "platform/linux/bridge/view_message_sink.hpp"
 #include "platform/linux/glib/callback_guard.hpp"
 #include "platform/linux/window/page_origin.hpp"
-#include "platform/linux/bridge/view_message_sink.hpp"
 
 namespace stillwander::platform {
 namespace {
@@ -58,8 +58,7 @@ BridgeEndpoint::BridgeEndpoint(WebKitUserContentManager* manager, std::string wi
       main_thread_(main_thread) {
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
   connection_ = SignalConnection(manager, signal.c_str(), G_CALLBACK(on_message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler,
-                                                                         kBridgeWorld);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler, kBridgeWorld);
 }
 
 Caller BridgeEndpoint::caller() const {
@@ -84,8 +83,8 @@ void BridgeEndpoint::handle(JSCValue* message, WebKitScriptMessageReply* reply) 
   dispatcher_.dispatch(std::string_view(data ? data : "", size), caller(), std::move(call_reply), sink_);
 }
 
-gboolean BridgeEndpoint::on_message(WebKitUserContentManager*, JSCValue* message,
-                                    WebKitScriptMessageReply* reply, gpointer self) noexcept {
+gboolean BridgeEndpoint::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                    gpointer self) noexcept {
   guarded("bridge message", [&] { static_cast<BridgeEndpoint*>(self)->handle(message, reply); });
   // Handled in every case: a Reply that is dropped by a failure above still rejects the call.
   return TRUE;

@@ -20,15 +20,14 @@ namespace stillwander::platform {
 // every Reply.
 class BridgeEndpoint {
  public:
-  BridgeEndpoint(WebKitUserContentManager* manager, std::string window_label,
-                 std::shared_ptr<const LiveView> view, std::weak_ptr<MessageSink> sink,
-                 const Dispatcher& dispatcher, MainThread& main_thread);
+  BridgeEndpoint(WebKitUserContentManager* manager, std::string window_label, std::shared_ptr<const LiveView> view,
+                 std::weak_ptr<MessageSink> sink, const Dispatcher& dispatcher, MainThread& main_thread);
   BridgeEndpoint(const BridgeEndpoint&) = delete;
   BridgeEndpoint& operator=(const BridgeEndpoint&) = delete;
 
  private:
-  static gboolean on_message(WebKitUserContentManager* manager, JSCValue* message,
-                             WebKitScriptMessageReply* reply, gpointer self) noexcept;
+  static gboolean on_message(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
+                             gpointer self) noexcept;
   void handle(JSCValue* message, WebKitScriptMessageReply* reply);
   Caller caller() const;
 

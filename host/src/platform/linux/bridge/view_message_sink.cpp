@@ -47,8 +47,8 @@ void ViewMessageSink::deliver(const Json& detail) {
   const char* uri = webkit_web_view_get_uri(view);
   if (!uri || !is_app_uri(uri)) return;
   const std::string script = page_message_script(detail);
-  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                      nullptr, nullptr, nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
 }
 
 }  // namespace stillwander::platform

@@ -43,8 +43,7 @@ std::string system_reason(int error_number) { return std::strerror(error_number)
 
 }  // namespace
 
-std::expected<void, std::string> run_on_thread_with_stack(std::size_t stack_size,
-                                                          const std::function<void()>& work) {
+std::expected<void, std::string> run_on_thread_with_stack(std::size_t stack_size, const std::function<void()>& work) {
   ThreadAttributes attributes;
   if (!attributes.get()) return std::unexpected(system_reason(ENOMEM));
   if (int error = pthread_attr_setstacksize(attributes.get(), stack_size); error != 0)

@@ -14,7 +14,6 @@ inline constexpr std::size_t kContextThreadStackSize = 8 * 1024 * 1024;  // 8,38
 // Runs `work` on a new thread with a stack of `stack_size` bytes and waits for it to finish.
 // Fails, with the system's reason, only when the thread cannot be created; an exception thrown
 // by `work` is carried over and rethrown here.
-std::expected<void, std::string> run_on_thread_with_stack(std::size_t stack_size,
-                                                          const std::function<void()>& work);
+std::expected<void, std::string> run_on_thread_with_stack(std::size_t stack_size, const std::function<void()>& work);
 
 }  // namespace stillwander::platform

@@ -24,7 +24,8 @@ constexpr guint kMessageTimeoutMs = 2000;
 }  // namespace
 
 HandoffServer::HandoffServer(int listening, OnHandoff on_handoff)
-    : listening_(listening), on_handoff_(std::move(on_handoff)),
+    : listening_(listening),
+      on_handoff_(std::move(on_handoff)),
       incoming_(g_unix_fd_add(listening, G_IO_IN, &HandoffServer::on_incoming, this)) {}
 
 gboolean HandoffServer::on_incoming(gint, GIOCondition, gpointer self) noexcept {
@@ -39,8 +40,9 @@ void HandoffServer::accept_waiting() {
     const auto uid = peer_uid(socket.get());
     if (!uid || *uid != ::getuid() || connections_.size() >= kMaxOpenConnections) continue;  // closed unheard
     Connection& connection = connections_.emplace_back(this, std::move(socket));
-    connection.readable = SourceId(g_unix_fd_add(connection.socket.get(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
-                                                 &HandoffServer::on_readable, &connection));
+    connection.readable =
+        SourceId(g_unix_fd_add(connection.socket.get(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                               &HandoffServer::on_readable, &connection));
     connection.expiry = SourceId(g_timeout_add(kMessageTimeoutMs, &HandoffServer::on_expired, &connection));
   }
 }
@@ -84,7 +86,8 @@ bool HandoffServer::read_from(Connection& connection) {
 }
 
 void HandoffServer::drop(Connection& connection) {
-  const auto found = std::ranges::find_if(connections_, [&connection](const Connection& open) { return &open == &connection; });
+  const auto found =
+      std::ranges::find_if(connections_, [&connection](const Connection& open) { return &open == &connection; });
   connections_.erase(found);
 }
 

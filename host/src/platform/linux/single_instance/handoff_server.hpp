@@ -3,9 +3,9 @@
 #include <functional>
 #include <list>
 
+#include "core/files/file_descriptor.hpp"
 #include "core/single_instance/handoff.hpp"
 #include "core/single_instance/handoff_message.hpp"
-#include "core/files/file_descriptor.hpp"
 #include "platform/linux/glib/glib_ptr.hpp"
 
 namespace stillwander::platform {

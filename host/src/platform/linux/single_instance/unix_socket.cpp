@@ -26,9 +26,7 @@ std::expected<sockaddr_un, std::string> address_of(const std::filesystem::path& 
   return address;
 }
 
-FileDescriptor new_socket() {
-  return FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-}
+FileDescriptor new_socket() { return FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)); }
 
 // Waits until `connection` is ready for `events` or the deadline passes.
 bool wait_ready(int connection, short events, Clock::time_point deadline) {

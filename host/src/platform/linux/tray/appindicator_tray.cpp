@@ -28,8 +28,7 @@ class AppIndicatorIcon : public TrayIcon {
     app_indicator_set_status(indicator_.get(), APP_INDICATOR_STATUS_PASSIVE);
   }
 
-  void set_menu(const std::vector<MenuEntry>& entries,
-                std::function<void(const std::string&)> on_choice) override {
+  void set_menu(const std::vector<MenuEntry>& entries, std::function<void(const std::string&)> on_choice) override {
     auto menu = GObjectRef<GtkMenu>::adopt(GTK_MENU(gtk_menu_new()));
     for (const auto& entry : entries) {
       GtkWidget* item = gtk_menu_item_new_with_label(entry.text.c_str());
@@ -51,9 +50,7 @@ class AppIndicatorIcon : public TrayIcon {
     app_indicator_set_title(indicator_.get(), text.c_str());
     app_indicator_set_label(indicator_.get(), text.c_str(), text.c_str());
   }
-  void set_title(const std::string& title) override {
-    app_indicator_set_title(indicator_.get(), title.c_str());
-  }
+  void set_title(const std::string& title) override { app_indicator_set_title(indicator_.get(), title.c_str()); }
 
  private:
   static void on_entry_activated(GtkMenuItem* item, gpointer self) noexcept {
@@ -71,8 +68,8 @@ class AppIndicatorIcon : public TrayIcon {
 
 }  // namespace
 
-std::expected<std::unique_ptr<TrayIcon>, std::string> AppIndicatorTrayHost::create(
-    const TrayOptions& options, std::function<void()> on_activate) {
+std::expected<std::unique_ptr<TrayIcon>, std::string> AppIndicatorTrayHost::create(const TrayOptions& options,
+                                                                                   std::function<void()> on_activate) {
   if (auto present = presence_.check(); !present) return std::unexpected(present.error());
   // The indicator library talks over the process's shared session connection; this is the same one.
   GErrorPtr error;
@@ -83,13 +80,12 @@ std::expected<std::unique_ptr<TrayIcon>, std::string> AppIndicatorTrayHost::crea
   // also remember the user's choices for an item (shown, hidden) by it, so the usual one is plain.
   const unsigned number = next_number_++;
   const std::string id = number == 1 ? "stillwander" : "stillwander_" + std::to_string(number);
-  auto indicator = GObjectRef<AppIndicator>::adopt(
-      app_indicator_new_with_path(id.c_str(), options.with_icon ? kIconName : "",
-                                  APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon_folder_.c_str()));
+  auto indicator = GObjectRef<AppIndicator>::adopt(app_indicator_new_with_path(
+      id.c_str(), options.with_icon ? kIconName : "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon_folder_.c_str()));
   app_indicator_set_title(indicator.get(), options.title.c_str());
   app_indicator_set_status(indicator.get(), APP_INDICATOR_STATUS_ACTIVE);
   auto activation = std::make_unique<ItemActivationWatch>(bus.get(), "/org/ayatana/NotificationItem/" + id,
-                                                           main_thread_, std::move(on_activate));
+                                                          main_thread_, std::move(on_activate));
   return std::make_unique<AppIndicatorIcon>(std::move(indicator), std::move(activation));
 }
 

@@ -24,8 +24,7 @@ NavigationPolicy::NavigationPolicy(WebKitWebView* view, GtkWindow* window)
     : window_(window), connection_(view, "decide-policy", G_CALLBACK(on_decide_policy), this) {}
 
 bool NavigationPolicy::decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return false;  // responses: WebKit's default
 
   WebKitNavigationAction* action =
@@ -38,8 +37,7 @@ bool NavigationPolicy::decide(WebKitPolicyDecision* decision, WebKitPolicyDecisi
     return true;
   }
   webkit_policy_decision_ignore(decision);
-  if (webkit_navigation_action_is_user_gesture(action) && is_web_link(target))
-    open_in_system_browser(window_, uri);
+  if (webkit_navigation_action_is_user_gesture(action) && is_web_link(target)) open_in_system_browser(window_, uri);
   return true;
 }
 

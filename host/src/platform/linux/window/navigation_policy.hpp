@@ -17,8 +17,8 @@ class NavigationPolicy {
   NavigationPolicy& operator=(const NavigationPolicy&) = delete;
 
  private:
-  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self) noexcept;
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self) noexcept;
   bool decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
 
   GtkWindow* window_;  // the view's own toplevel, alive as long as the view

@@ -10,9 +10,7 @@ namespace {
 
 bool is_dev_build() { return !config::kDevServerUrl.empty(); }
 
-std::string base_url() {
-  return std::string(is_dev_build() ? config::kDevServerUrl : config::kOrigin);
-}
+std::string base_url() { return std::string(is_dev_build() ? config::kDevServerUrl : config::kOrigin); }
 
 // The dev server's address as a user-content pattern: scheme and host, any path.
 std::string dev_server_pattern() {

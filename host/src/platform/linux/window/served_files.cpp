@@ -10,9 +10,8 @@ namespace {
 // The bytes stay in their heap string, which the GBytes frees with its last reference.
 GBytesPtr bytes_from(std::string body) {
   auto* owned = new std::string(std::move(body));
-  return GBytesPtr(g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                              [](gpointer data) { delete static_cast<std::string*>(data); },
-                                              owned));
+  return GBytesPtr(g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned));
 }
 
 }  // namespace

@@ -30,8 +30,7 @@ UserScriptPtr user_script(const PageScript& script, const PatternList& allowed) 
   constexpr auto time = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
   const char* source = script.source.c_str();
   if (script.world == PageScript::World::bridge)
-    return UserScriptPtr(
-        webkit_user_script_new_for_world(source, frames, time, kBridgeWorld, allowed.get(), nullptr));
+    return UserScriptPtr(webkit_user_script_new_for_world(source, frames, time, kBridgeWorld, allowed.get(), nullptr));
   return UserScriptPtr(webkit_user_script_new(source, frames, time, allowed.get(), nullptr));
 }
 

@@ -6,8 +6,8 @@
 
 #include "core/config/config.hpp"
 #include "core/folders/private_folder.hpp"
-#include "platform/linux/window/asset_scheme.hpp"
 #include "platform/linux/glib/callback_guard.hpp"
+#include "platform/linux/window/asset_scheme.hpp"
 
 namespace stillwander::platform {
 namespace {
@@ -21,9 +21,9 @@ GObjectRef<WebKitWebsiteDataManager> persistent_data_manager(const UserFolders& 
   for (const auto& folder : {data, cache}) {
     if (auto created = create_private_folder(folder); !created) g_warning("%s", created.error().c_str());
   }
-  return GObjectRef<WebKitWebsiteDataManager>::adopt(WEBKIT_WEBSITE_DATA_MANAGER(
-      g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
-                   "base-cache-directory", cache.c_str(), nullptr)));
+  return GObjectRef<WebKitWebsiteDataManager>::adopt(
+      WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
+                                               "base-cache-directory", cache.c_str(), nullptr)));
 }
 
 // WebKitWebDriver sets this variable for the browser it launches; nobody else does.
@@ -33,19 +33,18 @@ bool started_by_webdriver() { return std::getenv("WEBKIT_INSPECTOR_SERVER") != n
 
 WebEngine::WebEngine(const AssetCatalog& catalog, const UserFolders& folders)
     : data_manager_(persistent_data_manager(folders)),
-      context_(GObjectRef<WebKitWebContext>::adopt(
-          webkit_web_context_new_with_website_data_manager(data_manager_.get()))),
+      context_(
+          GObjectRef<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(data_manager_.get()))),
       automated_(started_by_webdriver()) {
   register_asset_scheme(context_.get(), catalog);
   if (automated_) {
     webkit_web_context_set_automation_allowed(context_.get(), TRUE);
-    automation_started_ = SignalConnection(context_.get(), "automation-started",
-                                           G_CALLBACK(on_automation_started), this);
+    automation_started_ =
+        SignalConnection(context_.get(), "automation-started", G_CALLBACK(on_automation_started), this);
   }
 }
 
-void WebEngine::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
-                                      gpointer self) noexcept {
+void WebEngine::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) noexcept {
   guarded("automation-started", [&] {
     GUniquePtr<WebKitApplicationInfo, webkit_application_info_unref> info(webkit_application_info_new());
     const std::string name(config::kPackageName);
@@ -62,9 +61,8 @@ void WebEngine::on_automation_started(WebKitWebContext*, WebKitAutomationSession
 
 WebKitWebView* WebEngine::on_create_web_view(WebKitAutomationSession*, gpointer self) noexcept {
   auto* engine = static_cast<WebEngine*>(self);
-  return guarded("create-web-view", static_cast<WebKitWebView*>(nullptr), [&] {
-    return engine->automation_view_ ? engine->automation_view_() : nullptr;
-  });
+  return guarded("create-web-view", static_cast<WebKitWebView*>(nullptr),
+                 [&] { return engine->automation_view_ ? engine->automation_view_() : nullptr; });
 }
 
 }  // namespace stillwander::platform

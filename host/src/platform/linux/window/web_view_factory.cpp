@@ -40,9 +40,8 @@ GObjectRef<WebKitWebView> create_web_view(const WebEngine& engine, WebKitUserCon
   // "is-controlled-by-automation" can only be given at construction; a driver refuses to
   // drive a view that lacks it.
   return GObjectRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine.context(), "user-content-manager", content,
-                   "settings", settings.get(), "is-controlled-by-automation", engine.automated() ? TRUE : FALSE,
-                   nullptr)));
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine.context(), "user-content-manager", content, "settings",
+                   settings.get(), "is-controlled-by-automation", engine.automated() ? TRUE : FALSE, nullptr)));
 }
 
 }  // namespace stillwander::platform

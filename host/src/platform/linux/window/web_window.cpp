@@ -104,9 +104,8 @@ void WebWindow::forget_view() {
 
 gboolean WebWindow::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) noexcept {
   // If asking the page fails, the close goes ahead: a window that cannot be closed is worse.
-  return guarded("close request", false, [&] { return static_cast<WebWindow*>(self)->hold_close_for_page(); })
-             ? TRUE
-             : FALSE;
+  return guarded("close request", false, [&] { return static_cast<WebWindow*>(self)->hold_close_for_page(); }) ? TRUE
+                                                                                                               : FALSE;
 }
 
 void WebWindow::on_destroy(GtkWidget*, gpointer self) noexcept {

@@ -13,11 +13,11 @@
 #include "core/bridge/page_scripts.hpp"
 #include "core/config/config.hpp"
 #include "platform/linux/bridge/bridge_endpoint.hpp"
+#include "platform/linux/bridge/view_message_sink.hpp"
 #include "platform/linux/glib/glib_ptr.hpp"
+#include "platform/linux/tray/tray_presence.hpp"
 #include "platform/linux/window/live_view.hpp"
 #include "platform/linux/window/navigation_policy.hpp"
-#include "platform/linux/tray/tray_presence.hpp"
-#include "platform/linux/bridge/view_message_sink.hpp"
 #include "platform/linux/window/web_engine.hpp"
 
 namespace stillwander::platform {

@@ -127,37 +127,39 @@ void register_window_commands(Dispatcher& dispatcher, WindowRegistry& windows) {
   const auto flag = [&windows](bool (*read)(const WebWindow&)) {
     return query(windows, [read](const WebWindow& w) { return Json(read(w)); });
   };
-  dispatcher.add_service("window", {
-      {"is_visible", flag([](const WebWindow& w) { return gtk_widget_get_visible(widget_of(w)) != FALSE; })},
-      {"is_minimized", flag([](const WebWindow& w) { return has_state(w, GDK_WINDOW_STATE_ICONIFIED); })},
-      {"is_maximized", flag([](const WebWindow& w) { return gtk_window_is_maximized(w.gtk_window()) != FALSE; })},
-      {"is_fullscreen", flag([](const WebWindow& w) { return has_state(w, GDK_WINDOW_STATE_FULLSCREEN); })},
-      {"is_focused", flag([](const WebWindow& w) { return gtk_window_is_active(w.gtk_window()) != FALSE; })},
-      {"is_decorated", flag([](const WebWindow& w) { return gtk_window_get_decorated(w.gtk_window()) != FALSE; })},
-      {"is_resizable", flag([](const WebWindow& w) { return gtk_window_get_resizable(w.gtk_window()) != FALSE; })},
-      // GTK has no switch of its own for these two; a window that cannot be resized cannot be
-      // maximized either.
-      {"is_maximizable",
-       flag([](const WebWindow& w) { return w.config().maximizable && gtk_window_get_resizable(w.gtk_window()); })},
-      {"is_minimizable", flag([](const WebWindow& w) { return w.config().minimizable; })},
-      {"is_closable", flag([](const WebWindow& w) { return gtk_window_get_deletable(w.gtk_window()) != FALSE; })},
-      {"is_enabled", flag([](const WebWindow& w) { return gtk_widget_get_sensitive(widget_of(w)) != FALSE; })},
-      {"is_always_on_top", flag([](const WebWindow& w) { return has_state(w, GDK_WINDOW_STATE_ABOVE); })},
-      {"title", query(windows, title)},
-      {"inner_size", query(windows, inner_size)},
-      {"outer_size", query(windows, outer_size)},
-      {"inner_position", query(windows, inner_position)},
-      {"outer_position", query(windows, outer_position)},
-      {"scale_factor", query(windows, [](const WebWindow& w) { return Json(static_cast<double>(scale_of(w))); })},
-      {"theme", query(windows, [](const WebWindow& w) { return Json(theme_name(current_theme(widget_of(w)))); })},
-      {"show", action(windows, show)},
-      {"hide", action(windows, [](WebWindow& w, const Args&) { gtk_widget_hide(widget_of(w)); })},
-      {"set_focus", action(windows, [](WebWindow& w, const Args&) { bring_forward(w); })},
-      {"unminimize", action(windows, [](WebWindow& w, const Args&) { gtk_window_deiconify(w.gtk_window()); })},
-      {"request_user_attention", action(windows, request_user_attention)},
-      {"destroy", action(windows, [](WebWindow& w, const Args&) { w.destroy_soon(); })},
-      {"get_all_windows", [&windows](const Args&) { return Json(windows.labels()); }},
-  });
+  dispatcher.add_service(
+      "window",
+      {
+          {"is_visible", flag([](const WebWindow& w) { return gtk_widget_get_visible(widget_of(w)) != FALSE; })},
+          {"is_minimized", flag([](const WebWindow& w) { return has_state(w, GDK_WINDOW_STATE_ICONIFIED); })},
+          {"is_maximized", flag([](const WebWindow& w) { return gtk_window_is_maximized(w.gtk_window()) != FALSE; })},
+          {"is_fullscreen", flag([](const WebWindow& w) { return has_state(w, GDK_WINDOW_STATE_FULLSCREEN); })},
+          {"is_focused", flag([](const WebWindow& w) { return gtk_window_is_active(w.gtk_window()) != FALSE; })},
+          {"is_decorated", flag([](const WebWindow& w) { return gtk_window_get_decorated(w.gtk_window()) != FALSE; })},
+          {"is_resizable", flag([](const WebWindow& w) { return gtk_window_get_resizable(w.gtk_window()) != FALSE; })},
+          // GTK has no switch of its own for these two; a window that cannot be resized cannot be
+          // maximized either.
+          {"is_maximizable",
+           flag([](const WebWindow& w) { return w.config().maximizable && gtk_window_get_resizable(w.gtk_window()); })},
+          {"is_minimizable", flag([](const WebWindow& w) { return w.config().minimizable; })},
+          {"is_closable", flag([](const WebWindow& w) { return gtk_window_get_deletable(w.gtk_window()) != FALSE; })},
+          {"is_enabled", flag([](const WebWindow& w) { return gtk_widget_get_sensitive(widget_of(w)) != FALSE; })},
+          {"is_always_on_top", flag([](const WebWindow& w) { return has_state(w, GDK_WINDOW_STATE_ABOVE); })},
+          {"title", query(windows, title)},
+          {"inner_size", query(windows, inner_size)},
+          {"outer_size", query(windows, outer_size)},
+          {"inner_position", query(windows, inner_position)},
+          {"outer_position", query(windows, outer_position)},
+          {"scale_factor", query(windows, [](const WebWindow& w) { return Json(static_cast<double>(scale_of(w))); })},
+          {"theme", query(windows, [](const WebWindow& w) { return Json(theme_name(current_theme(widget_of(w)))); })},
+          {"show", action(windows, show)},
+          {"hide", action(windows, [](WebWindow& w, const Args&) { gtk_widget_hide(widget_of(w)); })},
+          {"set_focus", action(windows, [](WebWindow& w, const Args&) { bring_forward(w); })},
+          {"unminimize", action(windows, [](WebWindow& w, const Args&) { gtk_window_deiconify(w.gtk_window()); })},
+          {"request_user_attention", action(windows, request_user_attention)},
+          {"destroy", action(windows, [](WebWindow& w, const Args&) { w.destroy_soon(); })},
+          {"get_all_windows", [&windows](const Args&) { return Json(windows.labels()); }},
+      });
 }
 
 }  // namespace stillwander::platform

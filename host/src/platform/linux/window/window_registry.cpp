@@ -10,12 +10,10 @@ namespace stillwander::platform {
 WindowRegistry::WindowRegistry(std::function<void()> on_last_window_gone)
     : on_last_window_gone_(std::move(on_last_window_gone)) {}
 
-WebWindow& WindowRegistry::open(const config::WindowConfig& config, const RgbaImage& icon,
-                                WindowServices services) {
+WebWindow& WindowRegistry::open(const config::WindowConfig& config, const RgbaImage& icon, WindowServices services) {
   const std::string label(config.label);
   if (open_.contains(label)) throw std::runtime_error("a window labelled \"" + label + "\" already exists");
-  auto window = std::make_unique<WebWindow>(config, icon, services,
-                                            [this](WebWindow& gone) { retire(gone.label()); });
+  auto window = std::make_unique<WebWindow>(config, icon, services, [this](WebWindow& gone) { retire(gone.label()); });
   return *open_.emplace(label, std::move(window)).first->second;
 }
 
