@@ -14,7 +14,10 @@ export interface Ref<T> {
  * running phase costs one tooltip change a second and nothing more.
  */
 export class TrayStrategy implements StatusStrategy {
-  /** The tray icon, once it is set up with its first menu; statuses before that are dropped. */
+  /**
+   * The tray icon, once it is set up with its first menu (see `attach`); statuses before that are
+   * dropped. This strategy alone writes it, and the status the tray shows.
+   */
   readonly trayRef: Ref<TrayIcon | null> = { current: null };
   /** The status the tray shows. */
   readonly prevStateRef: Ref<TimerStatus | null> = { current: null };
@@ -51,9 +54,21 @@ export class TrayStrategy implements StatusStrategy {
     }
   }
 
-  /** Shows the menu of a session that has not started and the "Ready" tooltip, on `tray` if given. */
-  setFirstMenu(tray: TrayIcon | null = this.trayRef.current): Promise<void> {
-    if (!tray) return Promise.resolve();
+  /** Takes `tray` once it shows the first menu: the statuses from then on go to it. */
+  async attach(tray: TrayIcon): Promise<void> {
+    await this.#setFirstMenu(tray);
+    this.trayRef.current = tray;
+  }
+
+  /** Puts back the first menu and the "Ready" tooltip, while the tray has shown no status yet. */
+  showReadyAgain(): Promise<void> {
+    const tray = this.trayRef.current;
+    if (!tray || this.prevStateRef.current) return Promise.resolve();
+    return this.#setFirstMenu(tray);
+  }
+
+  /** The menu of a session that has not started and the "Ready" tooltip. */
+  #setFirstMenu(tray: TrayIcon): Promise<void> {
     return this.#inTurn(async () => {
       await this.#replaceMenu(tray, trayMenuItems(null));
       await tray.setTooltip(READY_TOOLTIP);

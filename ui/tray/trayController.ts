@@ -42,9 +42,7 @@ export function createTrayController(): TrayController {
       handlersRef.current = handlers;
       // The first menu's entries already call whatever is registered; setting it again also
       // puts back the "Ready" tooltip for a session that has not published yet.
-      if (tray?.trayRef.current && !tray.prevStateRef.current) {
-        tray.setFirstMenu().catch((error: unknown) => console.error('Failed to update the tray menu:', error));
-      }
+      tray?.showReadyAgain().catch((error: unknown) => console.error('Failed to update the tray menu:', error));
     },
     handleFocusWindow: focusMainWindow,
   };
@@ -65,8 +63,7 @@ export function createTrayController(): TrayController {
         }),
       });
       if (started === 0) return false;
-      await strategy.setFirstMenu(trayIcon);
-      strategy.trayRef.current = trayIcon;
+      await strategy.attach(trayIcon);
       return true;
     } catch (error) {
       console.error('Failed to set up the tray:', error);
