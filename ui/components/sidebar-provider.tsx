@@ -1,7 +1,6 @@
 import {
   createContext,
   useCallback,
-  useContext,
   useEffect,
   useMemo,
   useState,
@@ -11,6 +10,7 @@ import {
 import { cn } from './cn';
 import { TooltipProvider } from './tooltip';
 import { useIsMobile } from './useIsMobile';
+import { useRequiredContext } from './useRequiredContext';
 
 const SIDEBAR_WIDTH = '16rem';
 export const SIDEBAR_WIDTH_MOBILE = '18rem';
@@ -33,9 +33,7 @@ export interface SidebarContextValue {
 const SidebarContext = createContext<SidebarContextValue | null>(null);
 
 export function useSidebar(): SidebarContextValue {
-  const context = useContext(SidebarContext);
-  if (!context) throw new Error('useSidebar must be used within a SidebarProvider.');
-  return context;
+  return useRequiredContext(SidebarContext, 'useSidebar must be used within a SidebarProvider.');
 }
 
 export type SidebarProviderProps = ComponentProps<'div'> & { defaultOpen?: boolean };

@@ -1,9 +1,7 @@
-import { useContext } from 'react';
+import { useRequiredContext } from '../components/useRequiredContext';
 import { NotificationContext, type NotificationContextValue } from './NotificationContext';
 
 /** The notification coordinator; only inside a `NotificationProvider`. */
 export function useNotificationContext(): NotificationContextValue {
-  const value = useContext(NotificationContext);
-  if (!value) throw new Error('useNotificationContext must be used within a NotificationProvider');
-  return value;
+  return useRequiredContext(NotificationContext, 'useNotificationContext must be used within a NotificationProvider');
 }

@@ -1,9 +1,7 @@
-import { useContext } from 'react';
+import { useRequiredContext } from '../components/useRequiredContext';
 import { ThemeContext, type ThemeContextValue } from './ThemeContext';
 
 /** The current theme and its switch; only inside a `ThemeProvider`. */
 export function useTheme(): ThemeContextValue {
-  const value = useContext(ThemeContext);
-  if (!value) throw new Error('useTheme must be used within a ThemeProvider');
-  return value;
+  return useRequiredContext(ThemeContext, 'useTheme must be used within a ThemeProvider');
 }
