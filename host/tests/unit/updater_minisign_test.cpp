@@ -46,7 +46,9 @@ TEST(Minisign, VerifiesWhatMinisignSigned) {
     const auto verified = verify_minisign(c.file, to_base64(c.signature_file), pubkey);
     EXPECT_EQ(verified ? "" : verified.error(), c.error) << c.name;
     // What the maker's key vouches for besides the file.
-    if (verified) EXPECT_EQ(*verified, "timestamp:1700000000\tfile:update.bin\tversion:0.2.1") << c.name;
+    if (verified) {
+      EXPECT_EQ(*verified, "timestamp:1700000000\tfile:update.bin\tversion:0.2.1") << c.name;
+    }
   }
 }
 
