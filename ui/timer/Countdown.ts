@@ -1,3 +1,5 @@
+import { Listeners } from '../components/listeners';
+
 /** What the countdown needs from its surroundings; tests hand in fakes. */
 export interface CountdownClock {
   /** Monotonic milliseconds: unaffected by changes of the wall clock. */
@@ -42,7 +44,7 @@ const wholeSeconds = (seconds: number) => Math.max(0, Math.floor(seconds));
  */
 export class Countdown {
   readonly #clock: CountdownClock;
-  readonly #listeners = new Set<() => void>();
+  readonly #listeners = new Listeners();
   #initialTime: number;
   #referenceLength: number;
   #tick: unknown = null;
@@ -76,8 +78,7 @@ export class Countdown {
 
   /** Calls `listener` after every change; answers a function that stops it. */
   subscribe(listener: () => void): () => void {
-    this.#listeners.add(listener);
-    return () => this.#listeners.delete(listener);
+    return this.#listeners.add(listener);
   }
 
   /** A new length for the phase restarts the count from it; the same length changes nothing. */
@@ -144,6 +145,6 @@ export class Countdown {
 
   #update(change: Partial<CountdownState>): void {
     this.#state = { ...this.#state, ...change };
-    for (const listener of [...this.#listeners]) listener();
+    this.#listeners.notify();
   }
 }

@@ -1,3 +1,4 @@
+import { Listeners } from '../components/listeners';
 import type { UpdateClient } from './UpdateClient';
 import type { Toasts } from './toasts';
 import { noProgress } from './downloadProgress';
@@ -39,10 +40,10 @@ const messageOf = (error: unknown, fallback: string) =>
  */
 export function createUpdateManager({ client, toasts, wait = sleep }: UpdateManagerDeps): UpdateManager {
   let state = initialUpdaterState;
-  const listeners = new Set<() => void>();
+  const listeners = new Listeners();
   const update = (change: Partial<UpdaterState>) => {
     state = { ...state, ...change };
-    listeners.forEach((listener) => listener());
+    listeners.notify();
   };
 
   async function checkForUpdates(askedByUser = false) {
@@ -138,10 +139,7 @@ export function createUpdateManager({ client, toasts, wait = sleep }: UpdateMana
 
   return {
     getState: () => state,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => void listeners.delete(listener);
-    },
+    subscribe: (listener) => listeners.add(listener),
     checkForUpdates,
     downloadUpdate,
     installAndRelaunch,

@@ -1,3 +1,4 @@
+import { Listeners } from '../../components/listeners';
 import type { BreakType, Settings } from '../../settings';
 import type { TimerStatus } from '../../tray';
 import { breakExercises } from '../breakExercises';
@@ -41,7 +42,7 @@ export interface SessionControllerOptions {
 export class SessionController {
   readonly #countdown: Countdown;
   readonly #random: Random;
-  readonly #listeners = new Set<() => void>();
+  readonly #listeners = new Listeners();
   #settings: Settings;
   #effects = noEffects;
   #state: SessionState;
@@ -77,10 +78,7 @@ export class SessionController {
   readonly getView = (): SessionView => this.#view;
 
   /** Calls `listener` after every change of the view; answers a function that stops it. */
-  readonly subscribe = (listener: () => void): (() => void) => {
-    this.#listeners.add(listener);
-    return () => this.#listeners.delete(listener);
-  };
+  readonly subscribe = (listener: () => void): (() => void) => this.#listeners.add(listener);
 
   setEffects(effects: SessionEffects): void {
     this.#effects = effects;
@@ -251,7 +249,7 @@ export class SessionController {
     const view = this.#derive();
     if (!sameView(view, this.#view)) {
       this.#view = view;
-      for (const listener of [...this.#listeners]) listener();
+      this.#listeners.notify();
     }
     if (!this.#attached) return;
     const status: TimerStatus = {
