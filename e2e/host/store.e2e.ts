@@ -75,14 +75,15 @@ describe('the preference files of the real app', () => {
           value: changed,
         }),
       ).toEqual({ ok: true, value: null });
-      const answeredAt = Date.now();
 
-      await waitFor('the change on disk', async () => (storedSettings()?.autoBreak ? true : undefined), 5_000, 5);
-      // The file's own time tells when the save happened, however late the answer or the poll came
-      // on a busy machine (the file clock may lag the wall clock by a tick, hence 95).
+      // Saved by the store's own timer while the app runs, not at its end. The exact 100 ms of quiet
+      // is the unit tests' to check, on a clock they drive; here only what a busy machine cannot
+      // change is checked: the save never comes early.
+      await waitFor('the change on disk', async () => (storedSettings()?.autoBreak ? true : undefined), 10_000, 5);
+      // The file's own time tells when the save happened, however late the poll came (the file
+      // clock may lag the wall clock by a tick, hence 95).
       const writtenAt = statSync(join(home.storeDir, 'settings.json')).mtimeMs;
       expect(writtenAt - sentAt).toBeGreaterThanOrEqual(95);
-      expect(writtenAt - answeredAt).toBeLessThan(1_000);
       expect(storedSettings()).toEqual(changed);
     });
 
