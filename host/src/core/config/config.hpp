@@ -22,24 +22,15 @@ struct WindowConfig {
   bool fullscreen, maximized, always_on_top, always_on_bottom, transparent, skip_taskbar;
 };
 
-inline constexpr WindowConfig kMainWindow{.label = "main",
-                                          .url = "index.html",
-                                          .title = "Stillwander",
-                                          .width = 800,
-                                          .height = 600,
-                                          .resizable = true,
-                                          .maximizable = true,
-                                          .minimizable = true,
-                                          .closable = true,
-                                          .decorations = true,
-                                          .visible = true,
-                                          .focused = true,
-                                          .fullscreen = false,
-                                          .maximized = false,
-                                          .always_on_top = false,
-                                          .always_on_bottom = false,
-                                          .transparent = false,
-                                          .skip_taskbar = false};
+// Grouped as the window's options are: size, what the user may do, how it first shows.
+// clang-format off
+inline constexpr WindowConfig kMainWindow{
+    .label = "main", .url = "index.html", .title = "Stillwander", .width = 800, .height = 600,
+    .resizable = true, .maximizable = true, .minimizable = true, .closable = true,
+    .decorations = true, .visible = true, .focused = true,
+    .fullscreen = false, .maximized = false, .always_on_top = false, .always_on_bottom = false,
+    .transparent = false, .skip_taskbar = false};
+// clang-format on
 
 // The local origin that serves the embedded UI. Page storage is keyed by it, so it never changes.
 inline constexpr std::string_view kScheme = "stillwander";

@@ -70,8 +70,7 @@ bool HandoffServer::read_from(Connection& connection) {
     if (got == 0) return true;  // the client left before its message was whole
     if (got < 0) return errno != EAGAIN && errno != EINTR;
     switch (connection.reader.feed(std::string_view(piece.data(), static_cast<std::size_t>(got)))) {
-      case HandoffMessageReader::State::incomplete:
-        continue;
+      case HandoffMessageReader::State::incomplete: continue;
       case HandoffMessageReader::State::too_large:
         ::send(connection.socket.get(), encode_answer(kAnswerRefused).data(), kAnswerSize, MSG_NOSIGNAL);
         return true;

@@ -131,8 +131,7 @@ std::expected<GuardStart, std::string> start_single_instance_guard(const fs::pat
     const auto delivered = deliver(socket_path, message);
     if (!delivered) return std::unexpected(delivered.error());
     switch (*delivered) {
-      case Delivery::handled:
-        return HandedOver{};
+      case Delivery::handled: return HandedOver{};
       case Delivery::unanswered:
         give_up_at = Clock::now() + kWaitForListener;  // the holder may be ending: wait for its lock
         break;
