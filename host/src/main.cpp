@@ -19,7 +19,6 @@
 #include "core/bridge/page_scripts.hpp"
 #include "core/config/config.hpp"
 #include "core/context.hpp"
-#include "core/files/durable_file.hpp"
 #include "core/notifications/notification_commands.hpp"
 #include "core/resources/resources.hpp"
 #include "core/single_instance/handoff_report.hpp"
@@ -146,9 +145,6 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   // its process, which ends as soon as the new one has started.
   if (auto valid = validate_updater_settings(context.updater); !valid)
     return fail("error while running the application: " + valid.error());
-  // An install killed halfway leaves its temporary copy of the new program beside this one; only
-  // the guard's holder may take it away, as no other instance can be writing it then.
-  if (guard) remove_leftover_temporaries(*executable);
   CurlHttpClient http("stillwander-updater/" + context.package.version);
   ExecutableUpdate executable_update(
       *executable, arguments,
@@ -160,6 +156,7 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
         if (!guard) return;
         if (auto held = guard->reclaim(); !held) say_unguarded(held.error());
       });
+  if (guard) executable_update.remove_unfinished_installs();
   UpdaterService updater({.http = http,
                           .installer = executable_update,
                           .main_thread = main_thread,
