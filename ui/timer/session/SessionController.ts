@@ -5,7 +5,7 @@ import { breakExercises } from '../breakExercises';
 import { Countdown, systemClock, type CountdownClock } from '../Countdown';
 import { focusMessages, nextFocusMessages, pick, type Random } from './messages';
 import { nextBreakType } from './rotation';
-import { deriveView, sameView, type SessionState, type SessionView } from './sessionView';
+import { deriveView, sameFields, type SessionState, type SessionView } from './sessionView';
 
 /** What the session asks of the world around it. None of it is awaited. */
 export interface SessionEffects {
@@ -23,6 +23,20 @@ const noEffects: SessionEffects = {
   publish: () => {},
 };
 
+/**
+ * What the phase-start test looks at. It reacts to a change of these, not to their values: the
+ * test itself ("running, nothing elapsed") holds for the whole first second of a phase, and the
+ * messages are picked once when it starts, not again on every other change in that second.
+ */
+interface PhaseStartInputs {
+  isPaused: boolean;
+  timeLeft: number;
+  initialTime: number;
+  isBreak: boolean;
+  currentBreakType: BreakType;
+  nextBreakType: BreakType;
+}
+
 export interface SessionControllerOptions {
   settings: Settings;
   clock?: CountdownClock;
@@ -31,8 +45,15 @@ export interface SessionControllerOptions {
 
 /**
  * One session of focus phases and breaks over one countdown. Every operation runs its steps and
- * then, before anything else can happen, the follow-ups: a phase that reached 0 ends, a phase
- * that just started picks its messages, and the view and the published status catch up.
+ * then, before anything else can happen, the follow-ups, in this order:
+ *
+ *   1. phase end: while a running phase stands at 0, it ends (focus end or break end);
+ *   2. phase start: once the phase-start inputs moved, a phase running with nothing elapsed picks
+ *      its messages;
+ *   3. publication: the view goes to the listeners and the status to the tray, each only if it
+ *      changed.
+ *
+ * A tick of the countdown is an operation with no steps of its own.
  *
  * The operations are fields bound to this controller, so they can be handed out as they are; they
  * read the settings and the state when they run, so a handler registered once acts on what is
@@ -49,10 +70,14 @@ export class SessionController {
   #view: SessionView;
   #published: TimerStatus | null = null;
   #attached = false;
-  /** Operations under way; follow-ups wait until the outermost one is done. */
-  #depth = 0;
-  /** What the phase-start test saw last, so it only looks again once something moved. */
-  #phaseStartKey: string;
+  /**
+   * Operations and follow-ups under way. Steps call the countdown, whose change notice comes back
+   * here at once, and effects may call an operation in turn; the follow-ups wait until the
+   * outermost one is done, so they only ever see the state after a whole list of steps.
+   */
+  #nesting = 0;
+  /** The phase-start inputs as the follow-ups last saw them. */
+  #lastPhaseStartInputs: PhaseStartInputs;
 
   constructor({ settings, clock = systemClock, random = Math.random }: SessionControllerOptions) {
     this.#settings = settings;
@@ -70,7 +95,7 @@ export class SessionController {
       nextFocusLabel: pick(nextFocusMessages, random),
     };
     this.#view = this.#derive();
-    this.#phaseStartKey = this.#currentPhaseStartKey();
+    this.#lastPhaseStartInputs = this.#phaseStartInputs();
     this.#countdown.subscribe(() => this.#run(() => {}));
   }
 
@@ -96,7 +121,7 @@ export class SessionController {
   attach(): () => void {
     this.#attached = true;
     this.#published = null;
-    this.#commit();
+    this.#publish();
     return () => {
       this.#attached = false;
       this.#countdown.pauseTimer();
@@ -106,6 +131,7 @@ export class SessionController {
   readonly handleStartPause = (): void =>
     this.#act(() => {
       const { isPaused } = this.#state;
+      // The design logs this line on every Start/Pause; people reading logs may look for it.
       console.debug('🚀 ~ handleStartPause ~ isPaused:', isPaused);
       if (isPaused) this.#countdown.startTimer();
       else this.#countdown.pauseTimer();
@@ -137,13 +163,22 @@ export class SessionController {
   }
 
   #run(steps: () => void): void {
-    this.#depth += 1;
+    this.#nested(steps);
+    if (this.#nesting > 0) return;
+    this.#nested(() => {
+      this.#endPhasesAtZero();
+      this.#startPhaseIfJustStarted();
+    });
+    this.#publish();
+  }
+
+  #nested(steps: () => void): void {
+    this.#nesting += 1;
     try {
       steps();
     } finally {
-      this.#depth -= 1;
+      this.#nesting -= 1;
     }
-    if (this.#depth === 0) this.#settle();
   }
 
   #startBreakSteps(): void {
@@ -170,24 +205,23 @@ export class SessionController {
     this.#state.initialTime = this.#countdown.initialTime;
   }
 
-  #settle(): void {
-    this.#depth += 1;
-    try {
-      // Each end leaves the session paused or with time to count (the automatic starts skip
-      // phases of length 0), so this stops after at most two ends.
-      while (this.#countdown.timeLeft === 0 && !this.#state.isPaused) {
-        if (this.#state.isBreak) this.#endBreak();
-        else this.#endFocus();
-      }
-      const key = this.#currentPhaseStartKey();
-      if (key !== this.#phaseStartKey) {
-        this.#phaseStartKey = key;
-        if (!this.#state.isPaused && this.#countdown.timeLeft === this.#state.initialTime) this.#pickPhaseMessages();
-      }
-    } finally {
-      this.#depth -= 1;
+  /**
+   * A loop rather than one test, so that a phase an end starts is ended too should it be over at
+   * once. Each end leaves the session paused or with time to count (the automatic starts skip
+   * phases of length 0), so this stops.
+   */
+  #endPhasesAtZero(): void {
+    while (this.#countdown.timeLeft === 0 && !this.#state.isPaused) {
+      if (this.#state.isBreak) this.#endBreak();
+      else this.#endFocus();
     }
-    this.#commit();
+  }
+
+  #startPhaseIfJustStarted(): void {
+    const inputs = this.#phaseStartInputs();
+    if (sameFields(inputs, this.#lastPhaseStartInputs)) return;
+    this.#lastPhaseStartInputs = inputs;
+    if (!inputs.isPaused && inputs.timeLeft === inputs.initialTime) this.#pickPhaseMessages();
   }
 
   #endFocus(): void {
@@ -235,19 +269,25 @@ export class SessionController {
     }
   }
 
-  #currentPhaseStartKey(): string {
+  #phaseStartInputs(): PhaseStartInputs {
     const { isPaused, initialTime, isBreak, currentBreakType } = this.#state;
-    const next = nextBreakType(this.#settings.breaks, currentBreakType);
-    return [isPaused, this.#countdown.timeLeft, initialTime, isBreak, currentBreakType, next].join();
+    return {
+      isPaused,
+      timeLeft: this.#countdown.timeLeft,
+      initialTime,
+      isBreak,
+      currentBreakType,
+      nextBreakType: nextBreakType(this.#settings.breaks, currentBreakType),
+    };
   }
 
   #derive(): SessionView {
     return deriveView({ ...this.#state }, this.#countdown.state, this.#settings.breaks);
   }
 
-  #commit(): void {
+  #publish(): void {
     const view = this.#derive();
-    if (!sameView(view, this.#view)) {
+    if (!sameFields(view, this.#view)) {
       this.#view = view;
       this.#listeners.notify();
     }
@@ -258,8 +298,7 @@ export class SessionController {
       isPaused: view.isPaused,
       isBreak: view.isBreak,
     };
-    const last = this.#published;
-    if (last && (Object.keys(status) as (keyof TimerStatus)[]).every((key) => last[key] === status[key])) return;
+    if (this.#published && sameFields(status, this.#published)) return;
     this.#published = status;
     this.#effects.publish(status);
   }

@@ -53,6 +53,7 @@ export function deriveView(state: SessionState, countdown: CountdownState, break
   };
 }
 
-export function sameView(a: SessionView, b: SessionView): boolean {
-  return (Object.keys(a) as (keyof SessionView)[]).every((key) => Object.is(a[key], b[key]));
+/** True when two records of the same shape hold the same value in every field. */
+export function sameFields<T extends object>(a: T, b: T): boolean {
+  return (Object.keys(a) as (keyof T)[]).every((key) => Object.is(a[key], b[key]));
 }
