@@ -13,6 +13,9 @@ export default mergeConfig(
       environment: 'jsdom',
       globals: true,
       setupFiles: ['ui/test/setup.ts'],
+      // A limit for a test that hangs, not a measure of speed: a whole app rendered on a busy
+      // machine can take longer than Vitest's 5 s, and its waits may take up to 10 s each.
+      testTimeout: 30_000,
     },
   }),
 );
