@@ -14,9 +14,15 @@ umask 022
 
 build=build/release
 [[ -f $build/build.ninja ]] || cmake --preset release >/dev/null
-cmake --build "$build" --target stillwander
-
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+# A packaged copy is the package manager's to update, never its own.
+endpoint=$(cache_value STILLWANDER_UPDATER_ENDPOINT)
+if [[ -n $endpoint ]]; then
+  echo "package: the build checks $endpoint for updates; a package is updated by the package manager." >&2
+  echo "  configure it without a release channel: cmake --preset release -DSTILLWANDER_UPDATER_ENDPOINT=" >&2
+  exit 1
+fi
+cmake --build "$build" --target stillwander
 version=$(cache_value CMAKE_PROJECT_VERSION)
 release_date=$(cache_value STILLWANDER_RELEASE_DATE)
 maintainer="$(cache_value STILLWANDER_AUTHOR) <$(cache_value STILLWANDER_CONTACT)>"

@@ -9,6 +9,7 @@ import { DrivenApp } from './harness/app';
 import { invoke } from './harness/bridge';
 import { appBinary } from './harness/paths';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
+import { sidebarLink, sidebarToggle } from './harness/navigation';
 
 // The entry as enable writes it for the running executable (whose path here holds no character
 // that the Exec rules would quote; the host's unit tests cover those).
@@ -98,8 +99,6 @@ describe('launch at login in the real app', () => {
 
   it('the "Start on system boot" switch writes and removes the entry and shows one switched off by hand', async () => {
     const { session } = app!;
-    const sidebarToggle = "//header//button[normalize-space()='Toggle Sidebar' or @aria-label='Toggle Sidebar']";
-    const sidebarLink = (name: string) => `//a[normalize-space()='${name}']`;
     const autostartSwitch = () => session.findElement("//button[@id='auto-start' and @role='switch']");
     const switchState = async () => session.attribute(await autostartSwitch(), 'aria-checked');
     // A real click, with the switch in the middle of the view first: the driver scrolls it only

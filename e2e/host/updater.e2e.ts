@@ -19,8 +19,10 @@ import { endSession } from '../shared/sessions';
 import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
 import { invoke } from './harness/bridge';
+import { showView } from './harness/navigation';
 import { updaterTestBinary, updaterTestKey } from './harness/paths';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
+import type { WebDriverSession } from './harness/webdriver';
 import { manifestPath, minisignSignature, PlainHttpServer, UpdateServer } from './harness/update-server';
 
 const NOT_FOUND = 'Could not fetch a valid release JSON from the remote';
@@ -99,6 +101,36 @@ describe('a build whose update endpoint is not https', () => {
   });
 });
 
+/** Shows the settings page and waits for the update card's line `text`; no check failed meanwhile. */
+async function expectUpdateCardSaying(session: WebDriverSession, text: string): Promise<void> {
+  await showView(session, 'Settings');
+  await waitFor(`the update card to say "${text}"`, () =>
+    session.findElement(`//*[@data-slot='card-description'][normalize-space()="${text}"]`),
+  );
+  const page = await session.executeAsync<string>('arguments[0](document.body.innerText);');
+  expect(page).not.toContain('Error checking for updates');
+  expect(page).not.toContain('Check for updates');
+}
+
+describe('a build without a release channel', () => {
+  it('looks for no update and says on the update card that updates are not set up', async () => {
+    const home = createScratchHome();
+    home.completeOnboarding();
+    const app = await DrivenApp.start(home);
+    try {
+      expect(await invoke(app.session, 'plugin:updater|availability')).toEqual({ ok: true, value: 'no-channel' });
+      await expectUpdateCardSaying(app.session, 'Updates are not set up for this build.');
+      expect(await invoke(app.session, 'plugin:updater|check')).toEqual({
+        ok: false,
+        error: 'Updates are not set up for this build.',
+      });
+    } finally {
+      await app.close();
+      home.remove();
+    }
+  });
+});
+
 describe('updates from a release server', () => {
   let server: UpdateServer;
   let work: string;
@@ -169,6 +201,15 @@ describe('updates from a release server', () => {
     expect(found.ok).toBe(true);
     await downloadAndInstall((found as { value: { rid: number } }).value.rid);
     return downloadFailure();
+  };
+  const makeFolderReadOnly = async () => {
+    if (process.getuid?.() === 0) {
+      // Permissions do not stop root: a read-only mount does.
+      await run('mount', ['--bind', '-o', 'ro', folder, folder]);
+      unmount = folder;
+    } else {
+      chmodSync(folder, 0o555);
+    }
   };
   const expectProgramUnchanged = () => {
     expect(readdirSync(folder)).toEqual(['stillwander']);
@@ -411,16 +452,11 @@ describe('updates from a release server', () => {
     expect(await invoke(app!.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.3.0' });
   });
 
-  it('fails clearly, changing nothing, when the program is installed where it cannot update itself', async () => {
+  it('fails clearly, changing nothing, when the folder stops being writable while the program runs', async () => {
     server.serveFile('/files/next', readFileSync(signedNext.file));
     publishNext();
-    if (process.getuid?.() === 0) {
-      // Permissions do not stop root: a read-only mount does.
-      await run('mount', ['--bind', '-o', 'ro', folder, folder]);
-      unmount = folder;
-    } else {
-      chmodSync(folder, 0o555);
-    }
+    await start();
+    await makeFolderReadOnly();
     const { ok, error, progress } = await installFailure();
     expect(ok).toBe(false);
     expect(error).toBe(
@@ -428,6 +464,18 @@ describe('updates from a release server', () => {
         '(a system-wide install is updated by its package manager). Nothing was changed.',
     );
     expectProgressFor(progress, readFileSync(signedNext.file).length, readFileSync(signedNext.file).length);
+    expectProgramUnchanged();
+  });
+
+  it('leaves a copy installed where it cannot write to the package manager: no check, and the card says so', async () => {
+    server.serveFile('/files/next', readFileSync(signedNext.file));
+    publishNext();
+    await makeFolderReadOnly();
+    const { session } = await start();
+    expect(await invoke(session, 'plugin:updater|availability')).toEqual({ ok: true, value: 'package-managed' });
+    await expectUpdateCardSaying(session, "Stillwander is updated by your system's package manager.");
+    expect(await check()).toEqual({ ok: false, error: "Stillwander is updated by your system's package manager." });
+    expect(server.requests).toEqual([]);
     expectProgramUnchanged();
   });
 

@@ -6,6 +6,11 @@ namespace stillwander::config {
 
 std::string_view version() { return STILLWANDER_VERSION; }
 
-UpdaterSettings updater_settings() { return {{STILLWANDER_UPDATER_ENDPOINT}, STILLWANDER_UPDATER_PUBKEY}; }
+UpdaterSettings updater_settings() {
+  // An empty address is a build without a release channel: it has no endpoint at all.
+  constexpr std::string_view kEndpoint = STILLWANDER_UPDATER_ENDPOINT;
+  if (kEndpoint.empty()) return {{}, STILLWANDER_UPDATER_PUBKEY};
+  return {{kEndpoint}, STILLWANDER_UPDATER_PUBKEY};
+}
 
 }  // namespace stillwander::config

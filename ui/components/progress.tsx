@@ -13,10 +13,12 @@ export function Progress({
   animated = true,
   ...props
 }: ComponentProps<typeof ProgressPrimitive.Root> & { animated?: boolean }) {
+  // A count that overshoots (a server sending more than it announced) fills the bar, no more.
+  const shown = value == null ? value : Math.min(Math.max(value, 0), 100);
   return (
     <ProgressPrimitive.Root
       data-slot="progress"
-      value={value}
+      value={shown}
       className={cn('relative h-2 w-full overflow-hidden rounded-full bg-primary/20', className)}
       {...props}
     >
@@ -26,7 +28,7 @@ export function Progress({
       <ProgressPrimitive.Indicator
         data-slot="progress-indicator"
         className={cn('h-full w-full bg-primary', animated && 'transition-[clip-path] motion-reduce:transition-none')}
-        style={{ clipPath: `inset(0 ${100 - (value ?? 0)}% 0 0)` }}
+        style={{ clipPath: `inset(0 ${100 - (shown ?? 0)}% 0 0)` }}
       />
     </ProgressPrimitive.Root>
   );

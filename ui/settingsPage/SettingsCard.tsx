@@ -6,7 +6,7 @@ interface SettingsCardProps {
   title: string;
   icon?: LucideIcon;
   description?: ReactNode;
-  children: ReactNode;
+  children?: ReactNode;
 }
 
 /** One card of the page: a titled group of controls, the title a heading for screen readers. */
@@ -20,7 +20,7 @@ export function SettingsCard({ title, icon: Icon, description, children }: Setti
         </CardTitle>
         {description && <CardDescription>{description}</CardDescription>}
       </CardHeader>
-      <CardContent className="flex flex-col gap-4">{children}</CardContent>
+      {children && <CardContent className="flex flex-col gap-4">{children}</CardContent>}
     </Card>
   );
 }

@@ -107,6 +107,20 @@ describe('the update card', { timeout: 30_000 }, () => {
     ]);
   });
 
+  it.each([
+    ['no-channel', 'Updates are not set up for this build.'],
+    ['package-managed', "Stillwander is updated by your system's package manager."],
+  ])('a copy that is %s checks nothing at start and offers no buttons', async (availability, says) => {
+    const page = await renderSettingsPage({
+      checkForUpdatesAtStart: true,
+      commands: { 'plugin:updater|availability': () => availability, 'plugin:updater|check': () => null },
+    });
+    expect(await within(card()).findByText(says)).toBeInTheDocument();
+    expect(within(card()).queryAllByRole('button')).toEqual([]);
+    expect(page.host!.callsTo('plugin:updater|availability')).toHaveLength(1);
+    expect(page.host!.callsTo('plugin:updater|check')).toEqual([]);
+  });
+
   it('shows "Checking..." while the check runs', async () => {
     const page = await renderWithUpdater({ checks: [pendingUpdate] });
     const release = page.host!.holdAnswers('plugin:updater|check');

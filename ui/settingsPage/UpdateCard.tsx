@@ -1,14 +1,22 @@
 import { RefreshCw } from 'lucide-react';
 import { Button } from '../components/button';
 import { Progress } from '../components/progress';
-import { useUpdaterContext } from '../updates';
+import { useUpdaterContext, type UpdateAvailability } from '../updates';
 import { SettingsCard } from './SettingsCard';
 import { updateButtonOf } from './updateButton';
+
+/** Why a copy that does not update itself offers nothing here. */
+const notUpdatingHere: Partial<Record<UpdateAvailability, string>> = {
+  'package-managed': "Stillwander is updated by your system's package manager.",
+  'no-channel': 'Updates are not set up for this build.',
+};
 
 /** The update manager on the settings page: what it found, how a download goes, and its buttons. */
 export function UpdateCard() {
   const updater = useUpdaterContext();
-  const { status, updateInfo, progress, error, dismissError, downloadUpdate } = updater;
+  const { status, updateInfo, progress, error, dismissError, downloadUpdate, availability } = updater;
+  const notUpdating = availability && notUpdatingHere[availability];
+  if (notUpdating) return <SettingsCard title="Update" icon={RefreshCw} description={notUpdating} />;
   const main = updateButtonOf(updater);
   return (
     <SettingsCard

@@ -39,6 +39,7 @@ export function handleUpdater(
   { checks = [pendingUpdate], events = fullDownload, downloadFailure }: FakeUpdaterOptions = {},
 ): void {
   let checked = 0;
+  host.handle('plugin:updater|availability', () => 'self-updating');
   host.handle('plugin:updater|check', () => checks[Math.min(checked++, checks.length - 1)]);
   host.handle('plugin:updater|download_and_install', ({ onEvent }) => {
     for (const message of events) host.sendToChannel(onEvent, message);

@@ -69,6 +69,7 @@ export function renderApp({
     storeHost.host.handle('plugin:app|version', () => '0.2.0');
     storeHost.host.handle('plugin:autostart|is_enabled', () => false);
     // The update manager looks for an update at start; there is none.
+    storeHost.host.handle('plugin:updater|availability', () => 'self-updating');
     storeHost.host.handle('plugin:updater|check', () => null);
     // The tray provider sets up its icon and hides the window on close.
     installFakeTrayHost({}, storeHost.host);

@@ -87,6 +87,7 @@ export async function renderSettingsPage({
       'plugin:autostart|is_enabled': () => false,
       'plugin:autostart|enable': () => null,
       'plugin:autostart|disable': () => null,
+      'plugin:updater|availability': () => 'self-updating',
       [SEND_NOTIFICATION]: () => null,
       ...commands,
     };

@@ -17,3 +17,24 @@ describe('UpdateClient.checkForUpdates', () => {
     expect(host.callsTo('plugin:updater|check')).toEqual([{}]);
   });
 });
+
+describe('UpdateClient.availability', () => {
+  it.each([
+    ['package-managed', 'package-managed'],
+    ['no-channel', 'no-channel'],
+    ['self-updating', 'self-updating'],
+    ['something newer', 'self-updating'],
+  ])("takes the host's %j as %j", async (answer, availability) => {
+    installFakeHost({ 'plugin:updater|availability': () => answer });
+    expect(await new UpdateClient().availability()).toBe(availability);
+  });
+
+  it('takes a copy whose host cannot tell as updating itself, so that its checks go on', async () => {
+    installFakeHost({
+      'plugin:updater|availability': () => {
+        throw new Error('not allowed');
+      },
+    });
+    expect(await new UpdateClient().availability()).toBe('self-updating');
+  });
+});

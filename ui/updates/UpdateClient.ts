@@ -1,7 +1,7 @@
 import { Channel, invoke } from '../bridge';
 import { applyDownloadEvent, noProgress, type DownloadEvent } from './downloadProgress';
 import { formatBytes } from './formatBytes';
-import type { DownloadProgress, UpdateInfo } from './types';
+import type { DownloadProgress, UpdateAvailability, UpdateInfo } from './types';
 
 /** A pending update as the host describes it; `rid` is its handle for the download. */
 interface UpdateMetadata {
@@ -12,6 +12,7 @@ interface UpdateMetadata {
   body: string | null;
 }
 
+export const AVAILABILITY_COMMAND = 'plugin:updater|availability';
 export const CHECK_COMMAND = 'plugin:updater|check';
 export const DOWNLOAD_AND_INSTALL_COMMAND = 'plugin:updater|download_and_install';
 export const RESTART_COMMAND = 'plugin:process|restart';
@@ -21,6 +22,20 @@ export const RESTART_COMMAND = 'plugin:process|restart';
  * on with a generic message, which is all the user sees.
  */
 export class UpdateClient {
+  /**
+   * How this copy is updated. Without a host that can tell (a plain browser), it is taken to
+   * update itself, so that its checks are made and fail as they always have there.
+   */
+  async availability(): Promise<UpdateAvailability> {
+    const known: readonly UpdateAvailability[] = ['self-updating', 'package-managed', 'no-channel'];
+    try {
+      const answer = await invoke<unknown>(AVAILABILITY_COMMAND);
+      return known.find((kind) => kind === answer) ?? 'self-updating';
+    } catch {
+      return 'self-updating';
+    }
+  }
+
   async checkForUpdates(): Promise<UpdateInfo | null> {
     try {
       const update = await invoke<UpdateMetadata | null>(CHECK_COMMAND);

@@ -5,7 +5,10 @@ import { createUpdateManager } from './updateManager';
 import { UpdaterContext, type UpdaterContextValue } from './UpdaterContext';
 
 interface UpdaterProviderProps {
-  /** Look for an update once as the provider starts (not reported when there is none). */
+  /**
+   * Look for an update once as the provider starts (not reported when there is none), where this
+   * copy updates itself.
+   */
   autoCheckOnMount?: boolean;
   children?: ReactNode;
 }
@@ -17,7 +20,7 @@ export function UpdaterProvider({ autoCheckOnMount = true, children }: UpdaterPr
 
   // Run twice in development's StrictMode, the second check is ignored while the first runs.
   useEffect(() => {
-    if (autoCheckOnMount) void manager.checkForUpdates();
+    void manager.start(autoCheckOnMount);
   }, [manager, autoCheckOnMount]);
 
   const value = useMemo<UpdaterContextValue>(

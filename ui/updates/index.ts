@@ -4,4 +4,4 @@ export { useUpdaterContext } from './useUpdaterContext';
 export { UpdateClient, updateClient } from './UpdateClient';
 export { formatBytes } from './formatBytes';
 export type { UpdaterContextValue } from './UpdaterContext';
-export type { DownloadProgress, UpdateInfo, UpdateStatus, UpdaterState } from './types';
+export type { DownloadProgress, UpdateAvailability, UpdateInfo, UpdateStatus, UpdaterState } from './types';

@@ -17,6 +17,12 @@ export interface DownloadProgress {
   percentage: number;
 }
 
+/**
+ * How this copy gets its updates: by itself, from the system's package manager (it cannot replace
+ * itself), or not at all (built without a release channel).
+ */
+export type UpdateAvailability = 'self-updating' | 'package-managed' | 'no-channel';
+
 export type UpdateStatus = 'idle' | 'checking' | 'downloading' | 'ready' | 'installing';
 
 export interface UpdaterState {
@@ -27,6 +33,14 @@ export interface UpdaterState {
   progress: DownloadProgress | null;
   /** The message of the last failure, until dismissed or until the next operation starts. */
   error: string | null;
+  /** Null until the host has said. */
+  availability: UpdateAvailability | null;
 }
 
-export const initialUpdaterState: UpdaterState = { status: 'idle', updateInfo: null, progress: null, error: null };
+export const initialUpdaterState: UpdaterState = {
+  status: 'idle',
+  updateInfo: null,
+  progress: null,
+  error: null,
+  availability: null,
+};

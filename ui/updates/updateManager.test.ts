@@ -74,6 +74,7 @@ describe('the update manager', () => {
         updateInfo: { version: '0.3.0', date: '2026-12-01T09:30:00Z', body: 'Calmer break dialog' },
         progress: null,
         error: null,
+        availability: null,
       });
       expect(messages.log).toEqual(['info "New version availabel!" / "Version 0.3.0 - Click to update"']);
       const offer = messages.find('New version availabel!');
@@ -112,6 +113,7 @@ describe('the update manager', () => {
         updateInfo: null,
         progress: null,
         error: 'Error checking for updates',
+        availability: null,
       });
       expect(messages.log).toEqual(['error "Error checking for updates" / "Error checking for updates"']);
       expect(errorLog).toHaveBeenCalledWith('❌ Error checking for updates:', expect.any(Error));
@@ -314,6 +316,7 @@ describe('the update manager', () => {
     ['relaunchApp', 'Error installing', 'There was an error installing the update'],
   ] as const)('a failure of %s without a message shows "%s"', async (failing, fallback, title) => {
     const client = {
+      availability: () => Promise.resolve('self-updating' as const),
       checkForUpdates: () => Promise.resolve({ version: '0.3.0', date: '', body: '' }),
       downloadAndInstall: () => Promise.resolve(),
       relaunchApp: () => Promise.resolve(),
@@ -329,11 +332,31 @@ describe('the update manager', () => {
     expect(find(title).description?.startsWith(fallback)).toBe(true);
   });
 
+  it.each([
+    ['self-updating', true, 1],
+    ['self-updating', false, 0],
+    ['no-channel', true, 0],
+    ['package-managed', true, 0],
+  ] as const)('a %s copy started with check %s looks %i times', async (availability, check, looks) => {
+    start();
+    host.handle('plugin:updater|availability', () => availability);
+    await Promise.all([manager.start(check), manager.start(check)]);
+    expect(manager.getState().availability).toBe(availability);
+    expect(host.callsTo('plugin:updater|availability')).toHaveLength(1);
+    expect(host.callsTo('plugin:updater|check')).toHaveLength(looks);
+  });
+
   it('"dismissError" clears the error only', async () => {
     start();
     host.handle('plugin:updater|check', () => Promise.reject(new Error('offline')));
     await manager.checkForUpdates();
     manager.dismissError();
-    expect(manager.getState()).toEqual({ status: 'idle', updateInfo: null, progress: null, error: null });
+    expect(manager.getState()).toEqual({
+      status: 'idle',
+      updateInfo: null,
+      progress: null,
+      error: null,
+      availability: null,
+    });
   });
 });

@@ -2,7 +2,7 @@ import { Listeners } from '../components/listeners';
 import type { UpdateClient } from './UpdateClient';
 import type { Toasts } from './toasts';
 import { noProgress } from './downloadProgress';
-import { initialUpdaterState, type UpdaterState } from './types';
+import { initialUpdaterState, type UpdateAvailability, type UpdaterState } from './types';
 
 export interface UpdaterOperations {
   /** Looks for an update; `askedByUser` also reports that there is none. */
@@ -13,13 +13,18 @@ export interface UpdaterOperations {
 }
 
 export interface UpdateManager extends UpdaterOperations {
+  /**
+   * Asks the host how this copy is updated and, with `check`, looks for an update once, only
+   * where the program updates itself (not reported when there is none).
+   */
+  start(check: boolean): Promise<void>;
   getState(): UpdaterState;
   /** Calls `listener` after every change of the state; returns the way to stop. */
   subscribe(listener: () => void): () => void;
 }
 
 export interface UpdateManagerDeps {
-  client: Pick<UpdateClient, 'checkForUpdates' | 'downloadAndInstall' | 'relaunchApp' | 'formatBytes'>;
+  client: Pick<UpdateClient, 'availability' | 'checkForUpdates' | 'downloadAndInstall' | 'relaunchApp' | 'formatBytes'>;
   toasts: Toasts;
   /** Resolves after `ms`; the pause that lets "Restarting app..." be read. */
   wait?: (ms: number) => Promise<void>;
@@ -137,7 +142,17 @@ export function createUpdateManager({ client, toasts, wait = sleep }: UpdateMana
     }
   }
 
+  // Asked once: the answer holds as long as the program runs.
+  let availabilityAnswer: Promise<UpdateAvailability> | null = null;
+  async function start(check: boolean) {
+    availabilityAnswer ??= client.availability();
+    const availability = await availabilityAnswer;
+    update({ availability });
+    if (check && availability === 'self-updating') await checkForUpdates();
+  }
+
   return {
+    start,
     getState: () => state,
     subscribe: (listener) => listeners.add(listener),
     checkForUpdates,

@@ -16,6 +16,7 @@
 namespace stillwander {
 namespace {
 
+using testing::CommandCaller;
 using testing::fixture;
 using testing::QueuedMainThread;
 using testing::RecordingSink;
@@ -36,6 +37,7 @@ class GatedHttpClient final : public HttpClient {
     const bool held = std::ranges::any_of(request.headers, [](const HttpHeader& h) { return h.name == "X-Hold"; });
     {
       std::unique_lock lock(mutex_);
+      ++requests_;
       if (held) {
         ++waiting_;
         changed_.notify_all();
@@ -61,6 +63,10 @@ class GatedHttpClient final : public HttpClient {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return waiting_ > 0; });
   }
+  int requests() {
+    const std::lock_guard lock(mutex_);
+    return requests_;
+  }
   void release() {
     const std::lock_guard lock(mutex_);
     released_ = true;
@@ -72,6 +78,7 @@ class GatedHttpClient final : public HttpClient {
   std::mutex mutex_;
   std::condition_variable changed_;
   int waiting_ = 0;
+  int requests_ = 0;
   bool released_ = false;
   bool cancelled_ = false;
 };
@@ -83,7 +90,9 @@ class RecordingInstaller final : public UpdateInstaller {
     return {};
   }
   std::string relaunch() override { return "the new version could not be started"; }
+  bool can_replace_itself() const override { return writable; }
 
+  bool writable = true;
   std::optional<std::string> installed;  // set on a worker thread, read once the answer is in
 };
 
@@ -166,6 +175,45 @@ TEST_F(UpdaterServiceTest, DownloadsAFoundUpdateVerifiesItAndHandsItToTheInstall
   // A pending update lives until the page closes it.
   EXPECT_TRUE(resources_.close(rid));
   EXPECT_FALSE(service.has_pending(rid));
+}
+
+TEST_F(UpdaterServiceTest, OnlyACopyWithAChannelThatItCanReplaceLooksForUpdates) {
+  http_.release();
+  struct Case {
+    bool channel;
+    bool writable;
+    std::string_view availability;
+    std::string_view refusal;  // empty: the check runs
+  };
+  const Case cases[] = {
+      {true, true, "self-updating", ""},
+      {false, true, "no-channel", "Updates are not set up for this build."},
+      {true, false, "package-managed", "Stillwander is updated by your system's package manager."},
+      {false, false, "package-managed", "Stillwander is updated by your system's package manager."},
+  };
+  for (const auto& [channel, writable, availability, refusal] : cases) {
+    SCOPED_TRACE(std::string(availability) + (channel ? " with a channel" : " without a channel"));
+    installer_.writable = writable;
+    auto settings = parts();
+    if (!channel) settings.settings.endpoints.clear();
+    UpdaterService service(settings);
+    const PermissionSet permissions = PermissionSet::compiled_in();
+    Dispatcher dispatcher{permissions};
+    register_updater_commands(dispatcher, service);
+    const CommandCaller page(dispatcher);
+    EXPECT_EQ(page.value_of("plugin:updater|availability", Json::object()), availability);
+
+    const auto requests_before = http_.requests();
+    ReplyProbe checked;
+    service.check({}, checked.reply());
+    run_main_thread_until([&] { return !checked.results.empty(); });
+    if (refusal.empty()) {
+      EXPECT_TRUE(checked.results.front()) << checked.results.front().error();
+    } else {
+      EXPECT_EQ(checked.results.front(), std::unexpected(std::string(refusal)));
+      EXPECT_EQ(http_.requests(), requests_before) << "a refused check asks no server";
+    }
+  }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ const ServiceGrant kGrants[] = {
     {"tray",
      {"new", "get_by_id", "remove_by_id", "set_icon", "set_menu", "set_tooltip", "set_title", "set_visible",
       "set_temp_dir_path", "set_icon_as_template", "set_show_menu_on_left_click"}},
-    {"updater", {"check", "download", "install", "download_and_install"}},
+    {"updater", {"availability", "check", "download", "install", "download_and_install"}},
     {"webview", {"get_all_webviews", "webview_position", "webview_size", "internal_toggle_devtools"}},
     {"window",
      {// read-only queries

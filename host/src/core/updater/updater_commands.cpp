@@ -36,7 +36,9 @@ CheckOptions read_check_options(const Args& args) {
 
 }  // namespace
 
-UpdaterService::UpdaterService(Parts parts) : parts_(std::move(parts)) {
+UpdaterService::UpdaterService(Parts parts)
+    : parts_(std::move(parts)),
+      availability_(update_availability(parts_.settings, parts_.installer.can_replace_itself())) {
   parts_.resources.add_closer([this](ResourceId id) { return pending_.erase(id) > 0; });
 }
 
@@ -54,6 +56,8 @@ void UpdaterService::off_the_loop(Worker& worker, std::function<Result()> job, s
 }
 
 void UpdaterService::check(CheckOptions options, Reply reply) {
+  if (availability_ != UpdateAvailability::kSelfUpdating)
+    return reply.reject(std::string(why_not_updating(availability_)));
   auto answer = std::make_shared<Reply>(std::move(reply));
   off_the_loop<CheckResult>(
       checks_,
@@ -93,6 +97,8 @@ void UpdaterService::download_and_install(ResourceId rid, Channel on_event, Repl
 }
 
 void register_updater_commands(Dispatcher& dispatcher, UpdaterService& updater) {
+  dispatcher.add(PermissionSet::builtin_name("updater", "availability"),
+                 [&updater](Invocation& call) { call.reply.resolve(Json(availability_name(updater.availability()))); });
   dispatcher.add(PermissionSet::builtin_name("updater", "check"), [&updater](Invocation& call) {
     // Read first: a wrong argument must reject the call while its Reply is still here.
     auto options = read_check_options(call.args);

@@ -11,6 +11,7 @@
 #include "core/resources/resources.hpp"
 #include "core/threading/main_thread.hpp"
 #include "core/threading/worker.hpp"
+#include "core/updater/update_availability.hpp"
 #include "core/updater/update_check.hpp"
 #include "core/updater/update_download.hpp"
 #include "core/updater/updater_identity.hpp"
@@ -21,6 +22,8 @@ namespace stillwander {
 class UpdateInstaller {
  public:
   virtual ~UpdateInstaller() = default;
+  // False where the program is not the user's to replace (a system-wide install).
+  virtual bool can_replace_itself() const = 0;
   // On the worker thread. Nothing is changed when it fails.
   virtual std::expected<void, std::string> install(std::span<const std::uint8_t> file) = 0;
   // On the main thread, once installed: ends this process and starts the installed program.
@@ -49,6 +52,9 @@ class UpdaterService {
   UpdaterService(const UpdaterService&) = delete;
   UpdaterService& operator=(const UpdaterService&) = delete;
 
+  // Decided once at the start: neither the build nor the program's folder changes while it runs.
+  UpdateAvailability availability() const { return availability_; }
+  // Refuses, with the reason, unless the program updates itself; then nothing is ever pending.
   void check(CheckOptions options, Reply reply);
   // `rid` must name a pending update (see has_pending).
   void download_and_install(ResourceId rid, Channel on_event, Reply reply);
@@ -61,6 +67,7 @@ class UpdaterService {
   void off_the_loop(Worker& worker, std::function<Result()> job, std::function<void(Result&)> done);
 
   Parts parts_;
+  UpdateAvailability availability_;
   std::map<ResourceId, PendingUpdate> pending_;
   Liveness liveness_;
   // Last: joined before anything they may touch goes away.
@@ -68,6 +75,7 @@ class UpdaterService {
   Worker downloads_;
 };
 
+// "plugin:updater|availability" -> "self-updating", "package-managed" or "no-channel";
 // "plugin:updater|check" {headers?: {name: value}, timeout?: ms, proxy?, target?} -> null, or the
 // update's metadata; "plugin:updater|download_and_install" {rid, onEvent} -> progress events on
 // the channel, then the hand-off ends the process, or the command fails with the reason.

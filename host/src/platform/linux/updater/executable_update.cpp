@@ -33,18 +33,18 @@ ExecutableUpdate::ExecutableUpdate(fs::path executable, std::vector<std::string>
       before_start_(std::move(before_start)),
       not_started_(std::move(not_started)) {}
 
-bool ExecutableUpdate::folder_writable() const { return ::access(executable_.parent_path().c_str(), W_OK) == 0; }
+bool ExecutableUpdate::can_replace_itself() const { return ::access(executable_.parent_path().c_str(), W_OK) == 0; }
 
 void ExecutableUpdate::remove_unfinished_installs() const {
   // Where this user cannot write, no install of theirs can have begun, and the folder (say
   // /usr/bin) is not worth listing at every start.
-  if (folder_writable()) remove_leftover_temporaries(executable_);
+  if (can_replace_itself()) remove_leftover_temporaries(executable_);
 }
 
 std::expected<void, std::string> ExecutableUpdate::install(std::span<const std::uint8_t> file) {
   if (installer_kind(file) != InstallerKind::elf) return std::unexpected(std::string("invalid updater binary format"));
   const fs::path folder = executable_.parent_path();
-  if (!folder_writable())
+  if (!can_replace_itself())
     return std::unexpected("Stillwander cannot update itself: it is installed in " + folder.native() +
                            ", a folder this user cannot write to (a system-wide install is updated by its "
                            "package manager). Nothing was changed.");

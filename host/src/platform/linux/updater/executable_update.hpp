@@ -28,6 +28,8 @@ class ExecutableUpdate final : public UpdateInstaller {
   // let it run). Fails, with nothing changed, when the program's folder is not the user's to
   // write (a system-wide install).
   std::expected<void, std::string> install(std::span<const std::uint8_t> file) override;
+  // Whether the program's folder is the user's to write.
+  bool can_replace_itself() const override;
   // Removes the temporary copy of a new version that an install killed halfway left beside the
   // program. Only for the one instance that may install (the single-instance guard's holder):
   // another could be writing it right now.
@@ -35,8 +37,6 @@ class ExecutableUpdate final : public UpdateInstaller {
   std::string relaunch() override;
 
  private:
-  bool folder_writable() const;
-
   std::filesystem::path executable_;
   std::vector<std::string> arguments_;
   std::function<void()> before_start_;
