@@ -66,9 +66,11 @@ TEST(Config, MainWindow) {
                window.transparent || window.skip_taskbar);
 }
 
-TEST(Config, UpdaterEndpointIsOneHttpsAddressOfTheReleaseManifest) {
+// A build has no release channel (no endpoint, the default) or one.
+TEST(Config, UpdaterEndpointIsNoneOrOneHttpsAddressOfTheReleaseManifest) {
   const auto settings = config::updater_settings();
-  ASSERT_EQ(settings.endpoints.size(), 1u);
+  ASSERT_LE(settings.endpoints.size(), 1u);
+  if (settings.endpoints.empty()) return;
   const std::string_view endpoint = settings.endpoints.front();
   ASSERT_TRUE(endpoint.starts_with("https://")) << endpoint;
   const auto authority_end = endpoint.find('/', 8);
