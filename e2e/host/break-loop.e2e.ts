@@ -64,8 +64,13 @@ describe('a working session from the tray and the notifications', () => {
 
   // From the announcement on, the same in both runs: the buttons, Take Break, Skip Break.
   async function takeTheBreakThenSkipIt(announcement: NotifyRecord, windowId: string): Promise<void> {
-    expect(announcement.notify.actions).toEqual(['take_break_action', 'Take Break', 'snooze_action', 'Snooze 5 min']);
-    await server!.invokeAction(announcement.id, 'take_break_action');
+    expect(announcement.notify.actions).toEqual([
+      'stillwander:take_break_action',
+      'Take Break',
+      'stillwander:snooze_action',
+      'Snooze 5 min',
+    ]);
+    await server!.invokeAction(announcement.id, 'stillwander:take_break_action');
     await waitUntilShown(windowId, true);
     const onBreak = await trayShows('the break in the tray', (shown) =>
       /^Break - (4:59|5:00) left$/.test(shown.title ?? ''),

@@ -50,10 +50,11 @@ const shown = { ok: true, value: null };
 const timedOut = { ok: false, error: 'Failed to show notification: Timeout was reached' };
 
 /** The presses the page has received since it last started listening, once there is one. */
-async function pressesSeen(app: DrivenApp): Promise<string[]> {
-  return waitFor('a pressed button in the page', async () => {
+/** The presses the page has had, once there are at least `count`. */
+async function pressesSeen(app: DrivenApp, count = 1): Promise<string[]> {
+  return waitFor(`${count} pressed button(s) in the page`, async () => {
     const seen = await app.session.executeAsync<string[]>(READ_ACTIONS);
-    return seen.length > 0 ? seen : undefined;
+    return seen.length >= count ? seen : undefined;
   });
 }
 
@@ -93,8 +94,9 @@ describe('notifications with a server on the bus', () => {
       replaces_id: 0,
       app_icon: 'com.stillwander.app',
       summary: 'Tom & <Jerry>',
+      // This server reads markup in the body, so the text is escaped to be shown as written.
       body: 'Stretch &amp; look &lt;away&gt;',
-      actions: ['take_break_action', 'Take Break', 'snooze_action', 'Snooze 5 min'],
+      actions: ['stillwander:take_break_action', 'Take Break', 'stillwander:snooze_action', 'Snooze 5 min'],
       hints: { 'desktop-entry': 'com.stillwander.app', 'sound-name': 'alarm-clock-elapsed' },
       expire_timeout: 25000,
     });
@@ -107,10 +109,28 @@ describe('notifications with a server on the bus', () => {
     expect(ours.notify.expire_timeout).toBe(-1);
 
     await server.invokeAction(ours.id, 'default');
-    await server.invokeAction(ours.id + 1000, 'snooze_action');
-    await server.invokeAction(ours.id, 'take_break_action');
+    await server.invokeAction(ours.id, 'take_break_action'); // not under our prefix: not a button of ours
+    await server.invokeAction(ours.id + 1000, 'stillwander:snooze_action');
+    await server.invokeAction(ours.id, 'stillwander:take_break_action');
     // Signals arrive in the order they were sent: once the last is in, the others were handled.
     expect(await pressesSeen(app)).toEqual(['take_break_action']);
+  });
+
+  it('delivers a button whose identifier is "default", which a body click is not', async () => {
+    expect(await app.session.executeAsync(LISTEN_FOR_ACTIONS)).toBe(true);
+    const buttons = [
+      ['Default', 'default'],
+      ['Other', 'other'],
+    ];
+    expect(await invoke(app.session, 'send_custom_notification', { ...breakToast, buttons })).toEqual(shown);
+    const ours = server.received().at(-1)!;
+    expect(ours.notify.actions).toEqual(['stillwander:default', 'Default', 'stillwander:other', 'Other']);
+
+    await server.invokeAction(ours.id, 'default');
+    await server.invokeAction(ours.id, 'stillwander:other');
+    expect(await pressesSeen(app)).toEqual(['other']);
+    await server.invokeAction(ours.id, 'stillwander:default');
+    expect(await pressesSeen(app, 2)).toEqual(['other', 'default']);
   });
 
   it('ignores a press of one of its toasts that another connection signals', async () => {
@@ -118,8 +138,8 @@ describe('notifications with a server on the bus', () => {
     expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(shown);
     const ours = server.received().at(-1)!;
 
-    await forgeAction(home.env, ours.id, 'take_break_action');
-    await server.invokeAction(ours.id, 'snooze_action');
+    await forgeAction(home.env, ours.id, 'stillwander:take_break_action');
+    await server.invokeAction(ours.id, 'stillwander:snooze_action');
     expect(await pressesSeen(app)).toEqual(['snooze_action']);
   });
 
@@ -147,7 +167,7 @@ describe('notifications with a server on the bus', () => {
     }
     const [late] = await server.answerHeld();
 
-    await server.invokeAction(late!.id, 'take_break_action');
+    await server.invokeAction(late!.id, 'stillwander:take_break_action');
     expect(await pressesSeen(app)).toEqual(['take_break_action']);
   });
 
@@ -155,15 +175,22 @@ describe('notifications with a server on the bus', () => {
   it('forgets the toasts of a server that was replaced, and takes presses of the new one', async () => {
     expect(await app.session.executeAsync(LISTEN_FOR_ACTIONS)).toBe(true);
     for (const _ of [1, 2]) expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(shown);
+    // Asked once, for all the toasts of all the tests above.
+    expect(server.capabilityQuestions()).toBe(1);
     const stale = server.received().at(-1)!.id;
     await server.end();
-    server = await NotificationServer.start(home.env);
-    expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(shown);
+    // A server that shows the body as plain text.
+    server = await NotificationServer.start(home.env, ['actions', 'body']);
+    // The first toast's answer comes after the bus told the host of the new owner; the second is
+    // worded for that owner, asked once.
+    for (const _ of [1, 2]) expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(shown);
+    expect(server.received().at(-1)!.notify.body).toBe('Stretch & look <away>');
+    expect(server.capabilityQuestions()).toBe(1);
     const fresh = server.received().at(-1)!.id;
     expect(fresh).toBeLessThan(stale); // the new server numbers from 1, the old one got further
 
-    await server.invokeAction(stale, 'take_break_action');
-    await server.invokeAction(fresh, 'snooze_action');
+    await server.invokeAction(stale, 'stillwander:take_break_action');
+    await server.invokeAction(fresh, 'stillwander:snooze_action');
     expect(await pressesSeen(app)).toEqual(['snooze_action']);
   });
 });

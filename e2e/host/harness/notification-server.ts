@@ -24,8 +24,9 @@ export class NotificationServer {
     private readonly env: NodeJS.ProcessEnv,
   ) {}
 
-  static async start(env: NodeJS.ProcessEnv): Promise<NotificationServer> {
-    const process = startProcess(fakeNotificationServer, [], { env });
+  /** `capabilities`: what GetCapabilities answers; by default those of a server that reads body markup. */
+  static async start(env: NodeJS.ProcessEnv, capabilities: string[] = []): Promise<NotificationServer> {
+    const process = startProcess(fakeNotificationServer, capabilities, { env });
     await waitWhileRunning(process, 'the notification server to own its name', async () =>
       process.stdout().startsWith('ready\n') ? true : undefined,
     ).catch(async (error: unknown) => {
@@ -41,6 +42,14 @@ export class NotificationServer {
       .split('\n')
       .filter((line) => line.startsWith('{'))
       .map((line) => JSON.parse(line) as NotifyRecord);
+  }
+
+  /** How many times a client asked for the server's capabilities. */
+  capabilityQuestions(): number {
+    return this.process
+      .stdout()
+      .split('\n')
+      .filter((line) => line === 'capabilities asked').length;
   }
 
   /** Emits ActionInvoked(id, key) and returns once the signal is on the bus. */

@@ -4,6 +4,8 @@
 // when asked through its own method org.stillwander.TestServer.InvokeAction(u id, s key);
 // SetNotifyAnswer(s) makes later Notify calls fail or be held unanswered, and AnswerHeld() -> u
 // answers every held call (as late as the test likes) and says how many it answered.
+// GetCapabilities answers the capabilities given as arguments (by default those of a server that
+// reads body markup) and writes the line "capabilities asked".
 // Its first line is "ready" once the name is owned.
 
 #include <gio/gio.h>
@@ -40,6 +42,7 @@ constexpr const char* kIntrospection = R"(<node>
 </node>)";
 
 guint32 last_id = 0;
+std::vector<const char*> capabilities = {"actions", "body", "body-markup", "sound"};
 // How Notify is answered: "id" (a new id), "error" (a D-Bus error) or "hold" (not until AnswerHeld).
 std::string notify_answer = "id";
 // Calls not answered yet: answering one later gives up the reference GDBus lent with it.
@@ -95,8 +98,11 @@ void on_method(GDBusConnection* bus, const char*, const char*, const char*, cons
     held.clear();
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", count));
   } else if (name == "GetCapabilities") {
-    const char* capabilities[] = {"actions", "body", "body-markup", "sound", nullptr};
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", capabilities));
+    std::printf("capabilities asked\n");
+    std::fflush(stdout);
+    g_dbus_method_invocation_return_value(
+        invocation,
+        g_variant_new("(@as)", g_variant_new_strv(capabilities.data(), static_cast<gssize>(capabilities.size()))));
   } else if (name == "GetServerInformation") {
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "fake", "stillwander", "1", "1.2"));
   } else if (name == "CloseNotification") {
@@ -116,7 +122,8 @@ void on_method(GDBusConnection* bus, const char*, const char*, const char*, cons
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) capabilities.assign(argv + 1, argv + argc);
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!bus) return 1;

@@ -54,8 +54,8 @@ TEST_F(NotificationCommandsTest, AnswersNullOnceTheServerHasTakenTheToast) {
   call("send_custom_notification", kTwoButtons);
   ASSERT_EQ(notifier.calls.size(), 1u);
   EXPECT_EQ(notifier.calls[0].summary, "Tom & <Jerry>");
-  EXPECT_EQ(notifier.calls[0].actions,
-            (std::vector<std::string>{"take_break_action", "Take Break", "snooze_action", "Snooze 5 min"}));
+  EXPECT_EQ(notifier.calls[0].actions, (std::vector<std::string>{"stillwander:take_break_action", "Take Break",
+                                                                 "stillwander:snooze_action", "Snooze 5 min"}));
   EXPECT_EQ(notifier.calls[0].expire_timeout, kLongToastMs);
   EXPECT_TRUE(probe.results.empty()) << "answered before the server did";
 
@@ -120,7 +120,7 @@ TEST_F(NotificationCommandsTest, PermissionFollowsWhetherAServerAnswers) {
   }
 }
 
-TEST(DeliverToastAction, EmitsEveryKeyButTheBodyClick) {
+TEST(DeliverToastAction, EmitsEveryKeyButAnEmptyOne) {
   QueuedMainThread main_thread;
   EventHub events(main_thread);
   auto view = std::make_shared<RecordingSink>();
@@ -131,6 +131,7 @@ TEST(DeliverToastAction, EmitsEveryKeyButTheBodyClick) {
   main_thread.run_pending();
 
   EXPECT_EQ(view->events, (std::vector<RecordingSink::Event>{{"notification-action", "take_break_action"},
+                                                             {"notification-action", "default"},
                                                              {"notification-action", "snooze_action"}}));
 }
 

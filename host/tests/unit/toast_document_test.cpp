@@ -105,10 +105,10 @@ TEST(NotifyCallMapping, MapsALoadedToastToNotifyArguments) {
     std::int32_t expire_timeout;
   };
   for (const auto& c : std::initializer_list<Case>{
-           {{"T", "a < b & c > d", "short", "reminder", {}}, "a &lt; b &amp; c &gt; d", {}, "alarm-clock-elapsed", -1},
+           {{"T", "a < b & c > d", "short", "reminder", {}}, "a < b & c > d", {}, "alarm-clock-elapsed", -1},
            {{"T", "B", "long", "im", {{"Take Break", "take_break_action"}, {"Snooze 1 min", "snooze_action"}}},
             "B",
-            {"take_break_action", "Take Break", "snooze_action", "Snooze 1 min"},
+            {"stillwander:take_break_action", "Take Break", "stillwander:snooze_action", "Snooze 1 min"},
             "message-new-instant",
             kLongToastMs},
            {{"T", "it's \"quoted\"", "Short", "default", {}}, "it's \"quoted\"", {}, "message", kLongToastMs},
@@ -126,6 +126,23 @@ TEST(NotifyCallMapping, MapsALoadedToastToNotifyArguments) {
     EXPECT_EQ(call.sound_name, c.sound_name);
     EXPECT_EQ(call.expire_timeout, c.expire_timeout);
   }
+}
+
+TEST(NotifyCallMapping, TellsOurButtonsFromEverythingElseTheServerReports) {
+  const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {
+      {"stillwander:take_break_action", "take_break_action"},
+      {"stillwander:default", "default"},  // a button of that name, not the body
+      {"stillwander:", ""},
+      {"default", std::nullopt},  // a click on the body
+      {"take_break_action", std::nullopt},
+      {"Stillwander:snooze_action", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [action_id, key] : cases) EXPECT_EQ(button_key(action_id), key) << action_id;
+}
+
+TEST(NotifyCallMapping, EscapesForMarkupOnlyWhatMarkupReads) {
+  EXPECT_EQ(escape_markup("Stretch & look <away> \"now\" it's"), "Stretch &amp; look &lt;away&gt; \"now\" it's");
 }
 
 TEST(NotifyCallMapping, KeepsTheSummaryLiteral) {

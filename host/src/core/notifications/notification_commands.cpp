@@ -57,7 +57,7 @@ void register_notification_commands(Dispatcher& dispatcher, DesktopNotifier& not
 }
 
 void deliver_toast_action(const EventHub& events, const std::string& key) {
-  if (key.empty() || key == "default") return;
+  if (key.empty()) return;
   events.emit(std::string(kNotificationActionEvent), key);
 }
 

@@ -18,7 +18,8 @@ inline constexpr std::string_view kNotificationActionEvent = "notification-actio
 void register_notification_commands(Dispatcher& dispatcher, DesktopNotifier& notifier);
 
 // A pressed button of one of our toasts: its key goes to the whole UI as `notification-action`.
-// "default" (the body was clicked) and an empty key carry no action and emit nothing.
+// An empty key carries no action and emits nothing. (A click on the body never gets here: it is
+// not one of our buttons, see button_key.)
 void deliver_toast_action(const EventHub& events, const std::string& key);
 
 }  // namespace stillwander

@@ -13,14 +13,19 @@ std::string_view freedesktop_sound(std::string_view toast_sound) {
 
 std::string escape_markup(std::string_view text) { return escape_entities(text, "&<>"); }
 
+std::optional<std::string_view> button_key(std::string_view action_id) {
+  if (!action_id.starts_with(kActionIdPrefix)) return std::nullopt;
+  return action_id.substr(kActionIdPrefix.size());
+}
+
 NotifyCall notify_call(const LoadedToast& toast) {
   NotifyCall call;
   call.app_name = config::kProductName;
   call.app_icon = config::kIdentifier;
   call.summary = toast.title;
-  call.body = escape_markup(toast.body);
+  call.body = toast.body;
   for (const auto& action : toast.actions) {
-    call.actions.push_back(action.key);
+    call.actions.push_back(std::string(kActionIdPrefix) + action.key);
     call.actions.push_back(action.label);
   }
   call.desktop_entry = config::kIdentifier;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "page_scripts/page_scripts.hpp"
 #include "platform/linux/glib/callback_guard.hpp"
@@ -29,7 +30,8 @@ constexpr const char* kNoAnswer = "Timeout was reached";
 
 using GVariantPtr = GUniquePtr<GVariant, g_variant_unref>;
 
-GVariant* notify_arguments(const NotifyCall& call) {
+GVariant* notify_arguments(const NotifyCall& call, bool body_markup) {
+  const std::string body = body_markup ? escape_markup(call.body) : call.body;
   GVariantBuilder actions;
   g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
   for (const auto& text : call.actions) g_variant_builder_add(&actions, "s", text.c_str());
@@ -38,7 +40,7 @@ GVariant* notify_arguments(const NotifyCall& call) {
   g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(call.desktop_entry.c_str()));
   g_variant_builder_add(&hints, "{sv}", "sound-name", g_variant_new_string(call.sound_name.c_str()));
   return g_variant_new("(susssasa{sv}i)", call.app_name.c_str(), call.replaces_id, call.app_icon.c_str(),
-                       call.summary.c_str(), call.body.c_str(), &actions, &hints, call.expire_timeout);
+                       call.summary.c_str(), body.c_str(), &actions, &hints, call.expire_timeout);
 }
 
 }  // namespace
@@ -51,9 +53,22 @@ struct FreedesktopNotifier::State : std::enable_shared_from_this<State> {
   void with_bus(UseBus use);
   void adopt_bus(GDBusConnection* bus);
 
+  // Runs `use` with whether the server reads markup in the body. Asks once per server: again
+  // only once the name has another owner. While a question is out, later callers wait for it.
+  using UseMarkup = std::function<void(bool body_markup)>;
+  void with_body_markup(UseMarkup use);
+  struct Capabilities {
+    std::string server;  // the unique name that answered
+    bool body_markup;
+  };
+  // The server's answer, or none when it did not answer with a list.
+  void take_capabilities(std::optional<Capabilities> answer);
+
   ActionHandler on_action;  // handed to `watch` once there is a bus
   GObjectRef<GDBusConnection> connection;
   std::optional<NotificationServerWatch> watch;  // while there is a bus
+  std::optional<Capabilities> capabilities;
+  std::vector<UseMarkup> awaiting_capabilities;
 };
 
 namespace {
@@ -120,6 +135,61 @@ void call_server(FreedesktopNotifier::State& state, const char* method, const GV
   });
 }
 
+using Capabilities = FreedesktopNotifier::State::Capabilities;
+
+// Who answered GetCapabilities and whether the list names body markup; none for anything but a
+// list of texts.
+std::optional<Capabilities> capabilities_of(GDBusMessage* reply) {
+  if (!reply || g_dbus_message_get_message_type(reply) != G_DBUS_MESSAGE_TYPE_METHOD_RETURN) return std::nullopt;
+  GVariant* body = g_dbus_message_get_body(reply);
+  const char* sender = g_dbus_message_get_sender(reply);
+  if (!body || !sender || !g_variant_is_of_type(body, G_VARIANT_TYPE("(as)"))) return std::nullopt;
+  const GVariantPtr list(g_variant_get_child_value(body, 0));
+  GVariantIter iter;
+  g_variant_iter_init(&iter, list.get());
+  const char* capability = nullptr;
+  bool body_markup = false;
+  while (g_variant_iter_next(&iter, "&s", &capability)) body_markup |= std::string_view(capability) == "body-markup";
+  return Capabilities{sender, body_markup};
+}
+
+using CapabilitiesDone = std::function<void(std::optional<Capabilities>)>;
+
+void on_capabilities(GObject* bus, GAsyncResult* result, gpointer data) noexcept {
+  std::unique_ptr<Pending<CapabilitiesDone>> pending(static_cast<Pending<CapabilitiesDone>*>(data));
+  guarded("notification server capabilities", [&] {
+    const auto reply = GObjectRef<GDBusMessage>::adopt(
+        g_dbus_connection_send_message_with_reply_finish(G_DBUS_CONNECTION(bus), result, nullptr));
+    if (!pending->state.expired()) pending->callback(capabilities_of(reply.get()));
+  });
+}
+
+}  // namespace
+
+void FreedesktopNotifier::State::with_body_markup(UseMarkup use) {
+  // A name without a known owner (the watch has not heard yet, or the server has just gone) keeps
+  // the last answer: most likely the same server is there.
+  const std::string owner = watch ? watch->owner() : "";
+  if (capabilities && (owner.empty() || owner == capabilities->server)) return use(capabilities->body_markup);
+  awaiting_capabilities.push_back(std::move(use));
+  if (awaiting_capabilities.size() > 1) return;
+  const auto question = GObjectRef<GDBusMessage>::adopt(
+      g_dbus_message_new_method_call(kBusName, kObjectPath, kInterface, "GetCapabilities"));
+  auto* pending = new Pending<CapabilitiesDone>{
+      weak_from_this(), [this](std::optional<Capabilities> answer) { take_capabilities(std::move(answer)); }};
+  g_dbus_connection_send_message_with_reply(connection.get(), question.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE,
+                                            kAnswerWithinMs, nullptr, nullptr, on_capabilities, pending);
+}
+
+void FreedesktopNotifier::State::take_capabilities(std::optional<Capabilities> answer) {
+  // Not knowing, escape: markup shown as text is still readable, text read as markup may not be.
+  const bool body_markup = !answer || answer->body_markup;
+  if (answer) capabilities = std::move(answer);
+  for (auto& waiting : std::exchange(awaiting_capabilities, {})) waiting(body_markup);
+}
+
+namespace {
+
 // One toast on its way to the server. The page is answered once: with the server's answer, or
 // with a timeout if none came within kAnswerWithinMs. The call itself has no time limit, so an
 // answer that comes later is still taken and the toast's buttons work.
@@ -183,13 +253,18 @@ void FreedesktopNotifier::show(const NotifyCall& call, Shown shown) {
   toast->shown = std::move(shown);
   // The toast outlives its deadline: it removes the timer when it goes away.
   toast->deadline = SourceId(g_timeout_add(kAnswerWithinMs, on_deadline, toast.get()));
-  const auto message =
-      GObjectRef<GDBusMessage>::adopt(g_dbus_message_new_method_call(kBusName, kObjectPath, kInterface, "Notify"));
-  g_dbus_message_set_body(message.get(), notify_arguments(call));
-  state_->with_bus([toast, message](GDBusConnection* bus, const char* error) {
+  state_->with_bus([weak = std::weak_ptr(state_), toast, call](GDBusConnection* bus, const char* error) {
     if (!bus) return toast->answer(std::unexpected(std::string(error)));
-    g_dbus_connection_send_message_with_reply(bus, message.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, G_MAXINT, nullptr,
-                                              nullptr, on_notify_answer, new std::shared_ptr<ToastInFlight>(toast));
+    const auto state = weak.lock();
+    if (!state) return;
+    state->with_body_markup([bus = GObjectRef<GDBusConnection>::add_ref(bus), toast, call](bool body_markup) {
+      const auto message =
+          GObjectRef<GDBusMessage>::adopt(g_dbus_message_new_method_call(kBusName, kObjectPath, kInterface, "Notify"));
+      g_dbus_message_set_body(message.get(), notify_arguments(call, body_markup));
+      g_dbus_connection_send_message_with_reply(bus.get(), message.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, G_MAXINT,
+                                                nullptr, nullptr, on_notify_answer,
+                                                new std::shared_ptr<ToastInFlight>(toast));
+    });
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/notifications/notify_call.hpp"
 #include "platform/linux/glib/callback_guard.hpp"
 
 namespace stillwander::platform {
@@ -37,6 +38,7 @@ void NotificationServerWatch::on_vanished(GDBusConnection*, const char*, gpointe
 
 void NotificationServerWatch::follow(const char* owner) {
   unsubscribe();
+  owner_ = owner ? owner : "";
   shown_.owner_changed(owner ? owner : "");
   if (!owner) return;
   // With a unique name as the sender, the bus delivers only what that connection emits, and no
@@ -58,7 +60,8 @@ void NotificationServerWatch::on_signal(GDBusConnection*, const char* sender, co
       guint32 id = 0;
       const char* key = nullptr;
       g_variant_get(parameters, "(u&s)", &id, &key);
-      if (watch.shown_.is_ours(sender, id)) watch.on_action_(key);
+      const auto button = button_key(key);
+      if (button && watch.shown_.is_ours(sender, id)) watch.on_action_(std::string(*button));
     } else if (g_strcmp0(signal, "NotificationClosed") == 0 &&
                g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
       guint32 id = 0, reason = 0;

@@ -27,6 +27,9 @@ class NotificationServerWatch {
 
   // `server` (the unique name that answered) has shown one of ours as `id`.
   void shown(std::string server, std::uint32_t id) { shown_.shown(std::move(server), id); }
+  // The unique name of the name's current owner as last seen; empty while there is none, or
+  // before the bus has said.
+  const std::string& owner() const { return owner_; }
 
  private:
   static void on_appeared(GDBusConnection*, const char*, const char* owner, gpointer self) noexcept;
@@ -38,6 +41,7 @@ class NotificationServerWatch {
 
   GObjectRef<GDBusConnection> bus_;
   ActionHandler on_action_;
+  std::string owner_;
   ShownNotifications shown_;
   guint watch_ = 0;
   guint subscription_ = 0;
