@@ -290,6 +290,34 @@ describe('SessionController', () => {
     expect(s.view()).toMatchObject({ isBreakDialogOpen: true, isPaused: true, timeLeft: 60 });
   });
 
+  it.each([
+    [
+      'a break of 0 with automatic breaks runs and ends at once, then waits to start focus',
+      { breakDuration: 0, autoBreak: true, autoFocus: false },
+      ['break:wrist', 'focus'],
+      { isBreakDialogOpen: true, isPaused: true, isBreak: true, timeLeft: 0 },
+    ],
+    [
+      'a break of 0 with both automatic switches runs, ends and starts the next focus',
+      { breakDuration: 0, autoBreak: true, autoFocus: true },
+      ['break:wrist', 'focus'],
+      { isBreakDialogOpen: false, isPaused: false, isBreak: false, timeLeft: 100 },
+    ],
+    [
+      'a focus of 0 after a break with automatic focus ends at once and announces the next break',
+      { focusDuration: 0, autoBreak: true, autoFocus: true },
+      ['break:wrist', 'focus', 'break:eyes'],
+      { isBreakDialogOpen: true, isPaused: false, isBreak: true, timeLeft: 60 },
+    ],
+  ])('%s', (_, settings, announced, view) => {
+    const s = session(settings);
+    s.controller.handleStartPause();
+    // Past the end of the first phase (a focus of 0 ends at once) and of a 60 s break.
+    s.seconds(settings.focusDuration === 0 ? 60 : 100);
+    expect(s.announced).toEqual(announced);
+    expect(s.view()).toMatchObject(view);
+  });
+
   it('with both lengths 0 and both switches on, makes one announcement per user action, never a chain', () => {
     const s = session({ focusDuration: 0, breakDuration: 0, autoBreak: true, autoFocus: true });
     s.controller.handleStartPause();

@@ -207,8 +207,9 @@ export class SessionController {
 
   /**
    * A loop rather than one test, so that a phase an end starts is ended too should it be over at
-   * once. Each end leaves the session paused or with time to count (the automatic starts skip
-   * phases of length 0), so this stops.
+   * once (a length of 0). It stops: a phase of length 0 started by itself leads to one of the other
+   * kind, and only when both are of length 0 and both start by themselves would that go on for
+   * ever, which #wouldChainForever stops.
    */
   #endPhasesAtZero(): void {
     while (this.#countdown.timeLeft === 0 && !this.#state.isPaused) {
@@ -233,14 +234,11 @@ export class SessionController {
       isBreakDialogOpen: true,
     });
     this.#effects.announceBreak(type);
-    const { autoBreak, breakDuration } = this.#settings;
-    // A break of no length started by itself would end at once and start the next focus by
-    // itself: with both lengths 0 that never stops. So it waits for the user instead.
-    if (autoBreak && breakDuration > 0) {
+    if (this.#settings.autoBreak && !this.#wouldChainForever()) {
       this.#startBreakSteps();
     } else {
       this.#state.isPaused = true;
-      this.#countdown.setTimer(breakDuration);
+      this.#countdown.setTimer(this.#settings.breakDuration);
       this.#countdown.pauseTimer();
     }
   }
@@ -248,13 +246,22 @@ export class SessionController {
   #endBreak(): void {
     this.#effects.announceFocus();
     const { autoFocus, focusDuration } = this.#settings;
-    if (autoFocus && focusDuration > 0) {
+    if (autoFocus && !this.#wouldChainForever()) {
       this.#runFocus(focusDuration);
       this.#state.activityMessage = pick(focusMessages, this.#random);
     } else {
       Object.assign(this.#state, { isBreakDialogOpen: true, isPaused: true });
       this.#countdown.pauseTimer();
     }
+  }
+
+  /**
+   * Both lengths 0 and both switches on: each phase would end as soon as it started and start the
+   * next by itself, an endless chain of announcements. Then an end waits for the user instead.
+   */
+  #wouldChainForever(): boolean {
+    const { autoBreak, autoFocus, focusDuration, breakDuration } = this.#settings;
+    return autoBreak && autoFocus && focusDuration === 0 && breakDuration === 0;
   }
 
   #pickPhaseMessages(): void {
