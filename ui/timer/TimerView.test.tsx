@@ -55,9 +55,12 @@ describe('TimerView', () => {
     expect(Number(screen.getByRole('progressbar', { name: 'Elapsed' }).getAttribute('aria-valuenow'))).toBe(50);
     expect(screen.queryByText(/^Next: /)).toBeNull();
     seconds(1);
-    expect(screen.getByText('Next: Healthy wrists, happy typing!')).toBeInTheDocument();
+    // Shown, and told to screen readers once.
+    expect(screen.getByText('Next: Healthy wrists, happy typing!', { ignore: '[role=status]' })).toBeInTheDocument();
+    expect(screen.getByRole('status')).toHaveTextContent(/^Next: Healthy wrists, happy typing!$/);
     click('Pause');
     expect(screen.queryByText(/^Next: /)).toBeNull();
+    expect(screen.getByRole('status')).toHaveTextContent(/^Focus paused$/);
     click('Start');
 
     seconds(14);

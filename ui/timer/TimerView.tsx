@@ -1,6 +1,7 @@
 import { memo } from 'react';
 import { BreakDialog } from './breakDialog';
-import { useSessionController } from './session';
+import { Announcement } from '../components/Announcement';
+import { sessionAnnouncement, useSessionController } from './session';
 import { CancelSessionDialog, ProgressRing, TimeDisplay, TimerControls } from './view';
 
 /**
@@ -14,6 +15,8 @@ import { CancelSessionDialog, ProgressRing, TimeDisplay, TimerControls } from '.
 export function TimerView() {
   const { view, controller } = useSessionController();
   const { isPaused, isTimerActive } = view;
+  // Told from the break dialog while it is open: it hides everything behind it from screen readers.
+  const announcement = sessionAnnouncement(view);
 
   return (
     <div className="flex flex-1 items-center justify-center p-6 pb-16">
@@ -30,6 +33,7 @@ export function TimerView() {
           />
         </ProgressRing>
         {view.nextLine !== null && <NextLine text={view.nextLine} />}
+        {!view.isBreakDialogOpen && <Announcement text={announcement} />}
         <div className="absolute inset-x-0 -bottom-10 flex justify-center">
           <TimerControls
             isPaused={isPaused}
@@ -53,6 +57,7 @@ export function TimerView() {
         onSnooze={controller.snooze}
         onSkip={controller.startFocus}
         onClose={controller.startFocus}
+        announcement={announcement}
       />
     </div>
   );

@@ -1,5 +1,6 @@
 import { XIcon } from 'lucide-react';
 import { memo, type KeyboardEvent } from 'react';
+import { Announcement } from '../../components/Announcement';
 import { Dialog, DialogContent, DialogDescription, DialogTitle } from '../../components/dialog';
 import { useSettings, type BreakType } from '../../settings';
 import { breakExercises } from '../breakExercises';
@@ -19,6 +20,8 @@ export interface BreakDialogProps {
   onSnooze(): void;
   onSkip(): void;
   onClose(): void;
+  /** What screen readers are told of the session while the dialog is open. */
+  announcement?: string;
 }
 
 /**
@@ -55,6 +58,7 @@ const BreakPanel = memo(function BreakPanel({
   onSnooze,
   onSkip,
   onClose,
+  announcement,
 }: BreakPanelProps) {
   const { autoFocus } = useSettings().settings;
   const { stepIndex, messageIndex, stepBack, stepForward } = useBreakProgress({ isOpen, breakType, isBreakActive });
@@ -104,6 +108,7 @@ const BreakPanel = memo(function BreakPanel({
           onSnooze={onSnooze}
           onSkip={onSkip}
         />
+        {announcement !== undefined && <Announcement text={announcement} />}
       </DialogContent>
     </Dialog>
   );

@@ -290,7 +290,7 @@ describe('SessionController', () => {
     expect(s.view()).toMatchObject({ isBreakDialogOpen: true, isPaused: true, timeLeft: 60 });
   });
 
-  it.each([
+  it.each<[string, Partial<Settings>, string[], object]>([
     [
       'a break of 0 with automatic breaks runs and ends at once, then waits to start focus',
       { breakDuration: 0, autoBreak: true, autoFocus: false },
@@ -312,7 +312,7 @@ describe('SessionController', () => {
   ])('%s', (_, settings, announced, view) => {
     const s = session(settings);
     s.controller.handleStartPause();
-    // Past the end of the first phase (a focus of 0 ends at once) and of a 60 s break.
+    // Past the end of the 100 s focus, or of the 60 s break after a focus of 0, which ends at once.
     s.seconds(settings.focusDuration === 0 ? 60 : 100);
     expect(s.announced).toEqual(announced);
     expect(s.view()).toMatchObject(view);
