@@ -1,7 +1,8 @@
 // The real app in the tray, seen from a panel on the test's private bus: the item and its first
-// menu, closing the window into the tray, bringing it back by "Open" and by activating the icon,
-// and "Quit". Without any tray, closing the window ends the program as usual, also when the tray
-// went away after the icon was made; a tray that comes back takes the icon again.
+// menu, the item saying it is a menu, closing the window into the tray, bringing it back by "Open"
+// and by activating the icon, and "Quit". Without any tray, closing the window ends the program as
+// usual, also when the tray went away after the icon was made; a tray that comes back takes the
+// icon again.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { exitWithin, run, waitWhileRunning, type RunningProcess } from '../shared/processes';
 import { waitFor } from '../shared/wait';
@@ -79,6 +80,19 @@ describe('the tray', () => {
     await watcher.waitUntil('the first menu', (shown) => visibleLabels(shown).includes('Open'));
     return window;
   };
+
+  // Panels that speak StatusNotifierItem directly open the menu of an item that says it is one on
+  // a left click, and otherwise activate it; they read the property alone or with all the others.
+  it('tells panels that its item is a menu', async () => {
+    await startInTray();
+    const all = await watcher!.readItem('GetAll');
+    expect(all).toContain("'ItemIsMenu': <true>");
+    expect(all).toContain("'Id': <'stillwander'>");
+    expect(all).toContain("'Menu': <objectpath '/org/ayatana/NotificationItem/stillwander/");
+    expect(await watcher!.readItem('Get', ['ItemIsMenu'])).toBe('(<true>,)\n');
+    // The library still answers the other properties one by one.
+    expect(await watcher!.readItem('Get', ['Id'])).toBe("(<'stillwander'>,)\n");
+  });
 
   // A panel that crashed takes the watcher with it (its name loses its owner); one switched off
   // leaves a watcher with no host.

@@ -1,5 +1,6 @@
 // The test's own tray on the private bus: a StatusNotifierWatcher with a panel registered, which
-// reads the app's tray item (title, label, menu) and clicks its menu entries as a panel would.
+// reads the app's tray item (title, label, menu, its properties) and clicks its menu entries as a
+// panel would.
 // Ending it, or its panel leaving, takes the tray away from the desktop.
 import { run, startProcess, waitWhileRunning, type RunningProcess } from '../../shared/processes';
 import { waitFor } from '../../shared/wait';
@@ -62,6 +63,19 @@ export class TrayWatcher {
   /** Activates the item itself, as a middle click on the icon does. */
   activate(): Promise<void> {
     return this.call('Activate');
+  }
+
+  /**
+   * Reads the newest item's properties as a panel does, straight from the item:
+   * `org.freedesktop.DBus.Properties.<method>` of its StatusNotifierItem interface with `args`.
+   * Answers gdbus's text of the reply.
+   */
+  async readItem(method: 'Get' | 'GetAll', args: string[] = []): Promise<string> {
+    const item = this.lines('item').at(-1) as { sender: string; path: string } | undefined;
+    if (!item) throw new Error('no item has registered with the tray watcher');
+    const destination = ['--dest', item.sender, '--object-path', item.path];
+    const call = ['--method', `org.freedesktop.DBus.Properties.${method}`, 'org.kde.StatusNotifierItem', ...args];
+    return run('gdbus', ['call', '--session', ...destination, ...call], this.env);
   }
 
   /** The panel leaves (false) or comes back (true), while the watcher stays. */

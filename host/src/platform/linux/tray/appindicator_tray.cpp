@@ -9,6 +9,7 @@
 #include "platform/linux/glib/callback_guard.hpp"
 #include "platform/linux/glib/glib_ptr.hpp"
 #include "platform/linux/tray/item_activation_watch.hpp"
+#include "platform/linux/tray/item_is_menu_filter.hpp"
 #include "platform/linux/window/window_icon.hpp"
 
 namespace stillwander::platform {
@@ -20,8 +21,9 @@ constexpr const char* kEntryIdKey = "stillwander-entry-id";
 
 class AppIndicatorIcon : public TrayIcon {
  public:
-  AppIndicatorIcon(GObjectRef<AppIndicator> indicator, std::unique_ptr<ItemActivationWatch> activation)
-      : indicator_(std::move(indicator)), activation_(std::move(activation)) {}
+  AppIndicatorIcon(std::unique_ptr<ItemIsMenuFilter> is_menu, GObjectRef<AppIndicator> indicator,
+                   std::unique_ptr<ItemActivationWatch> activation)
+      : is_menu_(std::move(is_menu)), indicator_(std::move(indicator)), activation_(std::move(activation)) {}
   ~AppIndicatorIcon() override {
     // Destroying the menu disconnects its items, which point back at this icon.
     if (menu_) gtk_widget_destroy(GTK_WIDGET(menu_.get()));
@@ -60,6 +62,7 @@ class AppIndicatorIcon : public TrayIcon {
       if (id && icon.on_choice_) icon.on_choice_(id);
     });
   }
+  std::unique_ptr<ItemIsMenuFilter> is_menu_;
   GObjectRef<AppIndicator> indicator_;
   std::unique_ptr<ItemActivationWatch> activation_;
   GObjectRef<GtkMenu> menu_;
@@ -80,13 +83,16 @@ std::expected<std::unique_ptr<TrayIcon>, std::string> AppIndicatorTrayHost::crea
   // also remember the user's choices for an item (shown, hidden) by it, so the usual one is plain.
   const unsigned number = next_number_++;
   const std::string id = number == 1 ? "stillwander" : "stillwander_" + std::to_string(number);
+  const std::string item_path = "/org/ayatana/NotificationItem/" + id;
+  // In place before the item is announced, so that a panel's first reading of it already says
+  // that it is a menu.
+  auto is_menu = std::make_unique<ItemIsMenuFilter>(bus.get(), item_path);
   auto indicator = GObjectRef<AppIndicator>::adopt(app_indicator_new_with_path(
       id.c_str(), options.with_icon ? kIconName : "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon_folder_.c_str()));
   app_indicator_set_title(indicator.get(), options.title.c_str());
   app_indicator_set_status(indicator.get(), APP_INDICATOR_STATUS_ACTIVE);
-  auto activation = std::make_unique<ItemActivationWatch>(bus.get(), "/org/ayatana/NotificationItem/" + id,
-                                                          main_thread_, std::move(on_activate));
-  return std::make_unique<AppIndicatorIcon>(std::move(indicator), std::move(activation));
+  auto activation = std::make_unique<ItemActivationWatch>(bus.get(), item_path, main_thread_, std::move(on_activate));
+  return std::make_unique<AppIndicatorIcon>(std::move(is_menu), std::move(indicator), std::move(activation));
 }
 
 std::expected<void, std::string> AppIndicatorTrayHost::write_icon_once() {
