@@ -1,5 +1,6 @@
 #include "core/tray/tray_commands.hpp"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,32 +49,38 @@ void register_tray_commands(Dispatcher& dispatcher, TrayService& trays) {
                                         return Json(trays.add_menu(std::move(entries), args.channel("handler")));
                                       }},
                                  });
-  dispatcher.add_service(
-      "tray", {
-                  {"new",
-                   [&trays](const Args& args) {
-                     const TrayOptions options{args.optional<std::string>("title").value_or(""), wants_icon(args)};
-                     args.optional<bool>("menuOnLeftClick");  // checked for its type only, see the header
-                     auto id = trays.add_tray(options, args.channel("handler"));
-                     if (!id) throw CommandError("Command " + args.command() + ": " + id.error());
-                     return Json(*id);
-                   }},
-                  {"set_menu",
-                   [&trays](const Args& args) {
-                     const auto tray = args.required<ResourceId>("rid");
-                     return checked(args, trays.set_menu(tray, args.required<ResourceId>("menu")));
-                   }},
-                  {"set_tooltip",
-                   [&trays](const Args& args) {
-                     const auto tray = args.required<ResourceId>("rid");
-                     return checked(args, trays.set_tooltip(tray, args.required<std::string>("tooltip")));
-                   }},
-                  {"set_title",
-                   [&trays](const Args& args) {
-                     const auto tray = args.required<ResourceId>("rid");
-                     return checked(args, trays.set_title(tray, args.required<std::string>("title")));
-                   }},
-              });
+  // Answered once the host knows whether the session has a tray, which right after the start it
+  // may not yet; the arguments are read first, while a wrong one can still reject the call.
+  dispatcher.add(PermissionSet::builtin_name("tray", "new"), [&trays](Invocation& call) {
+    const Args& args = call.args;
+    TrayOptions options{args.optional<std::string>("title").value_or(""), wants_icon(args)};
+    args.optional<bool>("menuOnLeftClick");  // checked for its type only, see the header
+    auto events = args.channel("handler");
+    auto reply = std::make_shared<Reply>(std::move(call.reply));
+    trays.add_tray(std::move(options), std::move(events),
+                   [reply, command = args.command()](std::expected<ResourceId, std::string> id) {
+                     if (!id) return reply->reject("Command " + command + ": " + id.error());
+                     reply->resolve(Json(*id));
+                   });
+  });
+  dispatcher.add_service("tray",
+                         {
+                             {"set_menu",
+                              [&trays](const Args& args) {
+                                const auto tray = args.required<ResourceId>("rid");
+                                return checked(args, trays.set_menu(tray, args.required<ResourceId>("menu")));
+                              }},
+                             {"set_tooltip",
+                              [&trays](const Args& args) {
+                                const auto tray = args.required<ResourceId>("rid");
+                                return checked(args, trays.set_tooltip(tray, args.required<std::string>("tooltip")));
+                              }},
+                             {"set_title",
+                              [&trays](const Args& args) {
+                                const auto tray = args.required<ResourceId>("rid");
+                                return checked(args, trays.set_title(tray, args.required<std::string>("title")));
+                              }},
+                         });
 }
 
 }  // namespace stillwander

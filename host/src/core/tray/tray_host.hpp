@@ -35,10 +35,14 @@ class TrayIcon {
 };
 
 // Makes tray icons. It fails with a text the page can show when this session has nowhere to put
-// one, so the page never hides its window behind an icon nobody can see.
+// one, so the page never hides its window behind an icon nobody can see. Whether the session has
+// somewhere may take the host a moment to learn after the start.
 class TrayHost {
  public:
   virtual ~TrayHost() = default;
+  // Runs `known` once the host knows whether this session has a tray: at once when it does, else
+  // later on the main thread. Until then, create() would refuse a tray it could make a moment later.
+  virtual void when_known(std::function<void()> known) = 0;
   // `on_activate` runs when the user activates the icon itself rather than a menu entry.
   virtual std::expected<std::unique_ptr<TrayIcon>, std::string> create(const TrayOptions& options,
                                                                        std::function<void()> on_activate) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "core/bridge/message_sink.hpp"
 #include "core/resources/resources.hpp"
+#include "core/threading/main_thread.hpp"
 #include "core/tray/tray_host.hpp"
 
 namespace stillwander {
@@ -28,9 +30,13 @@ class TrayService {
   // them through `close`.
   TrayService(TrayHost& host, Resources& resources);
 
+  using TrayAdded = std::function<void(std::expected<ResourceId, std::string>)>;
+
   ResourceId add_menu(std::vector<MenuEntry> entries, Channel on_choice);
-  // `events` receives {"type": "DoubleClick"} when the user activates the icon itself.
-  std::expected<ResourceId, std::string> add_tray(const TrayOptions& options, Channel events);
+  // Makes the tray once the host knows whether the session has one, and calls `added` with its id
+  // or the host's refusal: at once, or later on the main thread. `events` receives
+  // {"type": "DoubleClick"} when the user activates the icon itself.
+  void add_tray(TrayOptions options, Channel events, TrayAdded added);
 
   // Each fails when `tray` (the call's "rid") or `menu` names nothing open.
   std::expected<void, ArgumentProblem> set_menu(ResourceId tray, ResourceId menu);
@@ -52,6 +58,7 @@ class TrayService {
   std::map<ResourceId, Menu> menus_;
   std::map<ResourceId, std::unique_ptr<TrayIcon>> trays_;
   Resources& resources_;
+  Liveness liveness_;
 };
 
 }  // namespace stillwander

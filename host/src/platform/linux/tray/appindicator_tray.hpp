@@ -17,17 +17,18 @@ class AppIndicatorTrayHost : public TrayHost {
   // `presence` is asked when a tray is made, so none is made where nobody would see it;
   // `icon_folder` is a folder of the user's that the indicator (and a panel) can read.
   // `presence` and `main_thread` must outlive the host.
-  AppIndicatorTrayHost(const TrayPresence& presence, std::filesystem::path icon_folder, RgbaImage icon,
+  AppIndicatorTrayHost(TrayPresence& presence, std::filesystem::path icon_folder, RgbaImage icon,
                        MainThread& main_thread)
       : presence_(presence), icon_folder_(std::move(icon_folder)), icon_(std::move(icon)), main_thread_(main_thread) {}
 
+  void when_known(std::function<void()> known) override { presence_.when_known(std::move(known)); }
   std::expected<std::unique_ptr<TrayIcon>, std::string> create(const TrayOptions& options,
                                                                std::function<void()> on_activate) override;
 
  private:
   std::expected<void, std::string> write_icon_once();
 
-  const TrayPresence& presence_;
+  TrayPresence& presence_;
   std::filesystem::path icon_folder_;
   RgbaImage icon_;
   MainThread& main_thread_;

@@ -29,17 +29,17 @@ bool says_registered(GVariant* reply) {
 
 StatusNotifierHostWatch::StatusNotifierHostWatch(GDBusConnection* bus, std::function<void()> on_change)
     : bus_(GObjectRef<GDBusConnection>::add_ref(bus)), on_change_(std::move(on_change)) {
-  if (!bus) return;
+  if (!bus) {
+    registered_ = false;
+    return;
+  }
   // Subscribed before the first read: a change after the watcher has answered it is told.
   host_signals_ = g_dbus_connection_signal_subscribe(bus, kWatcherName, kWatcherName, nullptr, kWatcherPath, nullptr,
                                                      G_DBUS_SIGNAL_FLAGS_NONE, on_watcher_signal, this, nullptr);
+  // The name's first state is told on the main loop too: an owner starts the first read, none
+  // makes the state known at once.
   name_watch_ = g_bus_watch_name_on_connection(bus, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE, on_owner_appeared,
                                                on_owner_vanished, this, nullptr);
-  GErrorPtr error;
-  VariantPtr reply(g_dbus_connection_call_sync(
-      bus, kWatcherName, kWatcherPath, "org.freedesktop.DBus.Properties", "Get", property_request(),
-      G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kReadTimeoutMs, nullptr, out_ptr(error)));
-  registered_ = says_registered(reply.get());
 }
 
 StatusNotifierHostWatch::~StatusNotifierHostWatch() {

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/linux/glib/glib_ptr.hpp"
 
@@ -16,15 +17,18 @@ namespace stillwander::platform {
 // none is left. Nothing is asked at intervals.
 class StatusNotifierHostWatch {
  public:
-  // `bus` may be null (no session bus: never registered). The state is read once, synchronously,
-  // so that registered() is right from the start; `on_change` runs on the main loop whenever it
-  // changes later.
+  // `bus` may be null (no session bus: never registered). Nothing is asked while the main loop
+  // waits: the state is first known once the bus has told whether the watcher's name has an
+  // owner and, if it has, the watcher has answered (or not, within two seconds). `on_change` runs
+  // on the main loop when the state becomes known and whenever it changes after that.
   StatusNotifierHostWatch(GDBusConnection* bus, std::function<void()> on_change);
   ~StatusNotifierHostWatch();
   StatusNotifierHostWatch(const StatusNotifierHostWatch&) = delete;
   StatusNotifierHostWatch& operator=(const StatusNotifierHostWatch&) = delete;
 
-  bool registered() const { return registered_; }
+  bool known() const { return registered_.has_value(); }
+  // False also while not known yet.
+  bool registered() const { return registered_.value_or(false); }
 
  private:
   static void on_owner_appeared(GDBusConnection* bus, const char* name, const char* owner, gpointer self) noexcept;
@@ -40,7 +44,7 @@ class StatusNotifierHostWatch {
 
   GObjectRef<GDBusConnection> bus_;
   std::function<void()> on_change_;
-  bool registered_ = false;
+  std::optional<bool> registered_;
   guint name_watch_ = 0;
   guint host_signals_ = 0;
   GObjectRef<GCancellable> reading_;

@@ -1,6 +1,7 @@
 #include "platform/linux/tray/tray_presence.hpp"
 
 #include <cstdio>
+#include <utility>
 
 namespace stillwander::platform {
 
@@ -14,12 +15,17 @@ GObjectRef<GDBusConnection> session_bus() {
 }  // namespace
 
 TrayPresence::TrayPresence(GdkDisplay* display)
-    : status_notifier_(session_bus().get(), [this] { changed(); }),
-      xembed_(display, [this] { changed(); }),
-      present_(either_present()) {}
+    : status_notifier_(session_bus().get(), [this] { changed(); }), xembed_(display, [this] { changed(); }) {
+  changed();
+}
+
+void TrayPresence::when_known(std::function<void()> known) {
+  if (present_.has_value()) return known();
+  waiting_.push_back(std::move(known));
+}
 
 std::expected<void, std::string> TrayPresence::check() const {
-  if (present_) return {};
+  if (present()) return {};
   return std::unexpected(
       "this desktop session has no system tray (no StatusNotifierWatcher with a registered host on "
       "the session bus and no XEmbed tray on the display), so the window stays open instead of "
@@ -28,8 +34,14 @@ std::expected<void, std::string> TrayPresence::check() const {
 
 void TrayPresence::changed() {
   const bool present = either_present();
-  if (present == present_) return;  // the other kind of tray is still there
-  present_ = present;
+  // An XEmbed tray is enough to know there is one; without it, the watcher's answer decides.
+  const bool first = !present_;
+  if (first && !present && !status_notifier_.known()) return;
+  if (std::exchange(present_, present) == present) return;  // the other kind of tray is still there
+  if (first) {
+    for (auto& known : std::exchange(waiting_, {})) known();
+    return;
+  }
   std::fprintf(stderr, present ? "Stillwander: the desktop's system tray is back\n"
                                : "Stillwander: the desktop's system tray is gone; closing the window now ends "
                                  "Stillwander instead of hiding it\n");

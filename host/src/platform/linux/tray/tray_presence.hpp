@@ -3,7 +3,10 @@
 #include <gdk/gdk.h>
 
 #include <expected>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/linux/tray/status_notifier_host_watch.hpp"
 #include "platform/linux/tray/xembed_tray_watch.hpp"
@@ -15,7 +18,8 @@ namespace stillwander::platform {
 // The indicator library would otherwise "succeed" with an icon nobody can see, and a page that
 // hid its window behind it would leave the user no way back. Followed for the whole run, since a
 // panel may go away (a crash, an extension switched off) and come back; each change is noted on
-// standard error.
+// standard error. The watcher is asked without holding up the main loop, so for a moment after
+// the start whether there is a tray may not be known yet.
 class TrayPresence {
  public:
   // `display` is the program's display (or none).
@@ -23,8 +27,12 @@ class TrayPresence {
   TrayPresence(const TrayPresence&) = delete;
   TrayPresence& operator=(const TrayPresence&) = delete;
 
-  bool present() const { return present_; }
-  // Fails, saying what is missing, while there is no tray.
+  // False also while not known yet.
+  bool present() const { return present_.value_or(false); }
+  // Runs `known` once whether there is a tray is known: at once when it is, else on the main loop
+  // when the first answer comes (within the watcher's two seconds).
+  void when_known(std::function<void()> known);
+  // Fails, saying what is missing, while there is no tray (or none is known yet).
   std::expected<void, std::string> check() const;
 
  private:
@@ -33,7 +41,8 @@ class TrayPresence {
 
   StatusNotifierHostWatch status_notifier_;
   XembedTrayWatch xembed_;
-  bool present_;
+  std::optional<bool> present_;
+  std::vector<std::function<void()>> waiting_;
 };
 
 }  // namespace stillwander::platform
