@@ -16,6 +16,10 @@ export interface Settings {
   allowNotifications: boolean;
   autoBreak: boolean;
   autoFocus: boolean;
+  /** Whether time away from the computer pauses the focus and can count as a break. */
+  awayAware: boolean;
+  /** Minutes without input after which the user counts as away; 0 or less stands for 5. */
+  awayAfterMinutes: number;
 }
 
 /** The record a first start runs with, and what a reset returns to. */
@@ -27,4 +31,6 @@ export const defaultSettings: Readonly<Settings> = Object.freeze({
   allowNotifications: true,
   autoBreak: false,
   autoFocus: true,
+  awayAware: true,
+  awayAfterMinutes: 5,
 });

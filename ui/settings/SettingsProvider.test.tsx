@@ -162,6 +162,8 @@ describe('SettingsProvider', () => {
       ['allowNotifications', true],
       ['autoBreak', false],
       ['autoFocus', true],
+      ['awayAware', true],
+      ['awayAfterMinutes', 5],
     ]);
     expect(Object.keys(defaultSettings.breaks)).toEqual(['back', 'wrist', 'eyes']);
     expect(Object.isFrozen(defaultSettings) && Object.isFrozen(defaultSettings.breaks)).toBe(true);

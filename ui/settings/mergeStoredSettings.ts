@@ -18,6 +18,8 @@ const readField: { [Field in keyof Settings]: (value: unknown) => Settings[Field
   allowNotifications: flag,
   autoBreak: flag,
   autoFocus: flag,
+  awayAware: flag,
+  awayAfterMinutes: number,
 };
 
 const isKnownField = (name: string): name is keyof Settings => Object.hasOwn(readField, name);

@@ -20,6 +20,8 @@ const customised: Settings = {
   allowNotifications: false,
   autoBreak: true,
   autoFocus: false,
+  awayAware: false,
+  awayAfterMinutes: 10,
 };
 
 describe('SettingsPage', () => {
@@ -30,6 +32,7 @@ describe('SettingsPage', () => {
       'Quick Presets',
       'Intervals',
       'Automation',
+      'Away from the computer',
       'Notifications',
       'Auto Start',
       'Theme',
@@ -46,6 +49,7 @@ describe('SettingsPage', () => {
       ['Focus Duration (minutes)', 'focus-duration'],
       ['Break Duration (minutes)', 'break-duration'],
       ['Snooze Duration (minutes)', 'snooze-duration'],
+      ['Away after', 'away-after'],
     ]) {
       const input = field(label);
       expect(input).toHaveAttribute('id', id);
@@ -54,8 +58,17 @@ describe('SettingsPage', () => {
       expect(input).toHaveAttribute('pattern', '[0-9]*');
       for (const limit of ['min', 'max', 'step']) expect(input).not.toHaveAttribute(limit);
     }
-    for (const name of ['Auto Start Break', 'Auto Start Focus', 'Enable Notifications', 'Dark Mode'])
+    for (const name of [
+      'Auto Start Break',
+      'Auto Start Focus',
+      "Notice when I'm away",
+      'Enable Notifications',
+      'Dark Mode',
+    ])
       expect(toggle(name)).toBeInTheDocument();
+    expect(toggle("Notice when I'm away")).toHaveAccessibleDescription(
+      "Pause the focus while you're away; time away as long as a break counts as one.",
+    );
     expect(toggle('Start on system boot')).toHaveAttribute('id', 'auto-start');
   });
 
@@ -64,6 +77,7 @@ describe('SettingsPage', () => {
     await waitFor(() => expect(field('Focus Duration (minutes)')).toHaveValue('20'));
     expect(field('Break Duration (minutes)')).toHaveValue('10');
     expect(field('Snooze Duration (minutes)')).toHaveValue('1.5');
+    expect(field('Away after')).toHaveValue('10');
   });
 
   describe('a duration field', () => {
@@ -101,6 +115,22 @@ describe('SettingsPage', () => {
         afterLeaving: { shown: '999', seconds: 59940 },
       },
       {
+        case: 'the away time is kept in minutes',
+        label: 'Away after',
+        keys: '12',
+        shown: '12',
+        seconds: 12,
+        afterLeaving: { shown: '12', seconds: 12 },
+      },
+      {
+        case: 'an away time of 0 is 5 minutes once left',
+        label: 'Away after',
+        keys: '0',
+        shown: '',
+        seconds: 0,
+        afterLeaving: { shown: '5', seconds: 5 },
+      },
+      {
         case: 'a point is refused',
         label: 'Snooze Duration (minutes)',
         keys: '2.5',
@@ -113,6 +143,7 @@ describe('SettingsPage', () => {
         'Focus Duration (minutes)': 'focusDuration',
         'Break Duration (minutes)': 'breakDuration',
         'Snooze Duration (minutes)': 'snoozeDuration',
+        'Away after': 'awayAfterMinutes',
       } as const;
       const { user, storedSettings } = await renderSettingsPage({ stored: { ...customised, focusDuration: 3000 } });
       const name = durationField[label as keyof typeof durationField];
@@ -168,6 +199,7 @@ describe('SettingsPage', () => {
     { name: 'Auto Start Break', setting: 'autoBreak' },
     { name: 'Auto Start Focus', setting: 'autoFocus' },
     { name: 'Enable Notifications', setting: 'allowNotifications' },
+    { name: "Notice when I'm away", setting: 'awayAware' },
   ] as const)('$name hands over the negation of $setting and nothing else', async ({ name, setting }) => {
     for (const start of [true, false]) {
       const stored = { ...customised, [setting]: start };

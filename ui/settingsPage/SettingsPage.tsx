@@ -1,6 +1,7 @@
 import { Settings as Gear } from 'lucide-react';
 import { AutomationCard } from './AutomationCard';
 import { AutoStartCard } from './AutoStartCard';
+import { AwayCard } from './AwayCard';
 import { IntervalsCard } from './IntervalsCard';
 import { NotificationsCard } from './NotificationsCard';
 import { PresetsCard } from './PresetsCard';
@@ -26,6 +27,7 @@ export function SettingsPage() {
         <PresetsCard />
         <IntervalsCard />
         <AutomationCard />
+        <AwayCard />
         <NotificationsCard />
         <AutoStartCard />
         <ThemeCard />

@@ -2,7 +2,15 @@ import type { ChangeEvent, FocusEvent } from 'react';
 import { useSettings, type Settings } from '../settings';
 
 /** The settings fields that the page edits as minutes. */
-export type DurationField = 'focusDuration' | 'breakDuration' | 'snoozeDuration';
+export type MinutesField = 'focusDuration' | 'breakDuration' | 'snoozeDuration' | 'awayAfterMinutes';
+
+/** How many of the field's stored units make a minute: the durations are kept in seconds. */
+const unitsPerMinute: Record<MinutesField, number> = {
+  focusDuration: 60,
+  breakDuration: 60,
+  snoozeDuration: 60,
+  awayAfterMinutes: 1,
+};
 
 /**
  * The field's text for a duration in seconds: whole or fractional minutes as they come (90 s
@@ -24,22 +32,23 @@ export function secondsFromText(text: string): number | null {
 }
 
 /**
- * Binds a text field to one duration of the settings: every accepted keystroke goes to the
- * settings at once, a refused one leaves the field showing the current value, and leaving the
- * field empty fills in the duration's default.
+ * Binds a text field to one field of the settings that the page shows in minutes: every accepted
+ * keystroke goes to the settings at once, a refused one leaves the field showing the current
+ * value, and leaving the field empty (or 0, which shows empty) fills in the field's default.
  */
-export function useDurationField(field: DurationField) {
+export function useMinutesField(field: MinutesField) {
   const { settings, defaultSettings, updateSettings } = useSettings();
-  const change = (seconds: number) => {
+  const perMinute = unitsPerMinute[field];
+  const change = (stored: number) => {
     const partial: Partial<Settings> = {};
-    partial[field] = seconds;
+    partial[field] = stored;
     updateSettings(partial);
   };
   return {
-    value: minutesText(settings[field]),
+    value: minutesText((settings[field] / perMinute) * 60),
     onChange(event: ChangeEvent<HTMLInputElement>) {
       const seconds = secondsFromText(event.currentTarget.value);
-      if (seconds !== null) change(seconds);
+      if (seconds !== null) change((seconds / 60) * perMinute);
     },
     onBlur(event: FocusEvent<HTMLInputElement>) {
       if (event.currentTarget.value === '') change(defaultSettings[field]);
