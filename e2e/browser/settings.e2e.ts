@@ -43,6 +43,8 @@ describe('the settings page', () => {
     await durationField(page, 'snooze').pressSequentially('-999');
     await settingSwitch(page, 'Auto Start Break').click();
     await settingSwitch(page, 'Enable Notifications').click();
+    await settingSwitch(page, "Notice when I'm away").click();
+    await page.getByLabel('Away after', { exact: true }).fill('12');
 
     const changed = {
       ...defaultSettings,
@@ -51,6 +53,8 @@ describe('the settings page', () => {
       snoozeDuration: 59940,
       autoBreak: true,
       allowNotifications: false,
+      awayAware: false,
+      awayAfterMinutes: 12,
     };
     await expect.poll(() => storedSettings(page)).toEqual(changed);
     await page.reload();
@@ -59,6 +63,8 @@ describe('the settings page', () => {
     expect(await isOn(page, 'Auto Start Break')).toBe(true);
     expect(await isOn(page, 'Auto Start Focus')).toBe(true);
     expect(await isOn(page, 'Enable Notifications')).toBe(false);
+    expect(await isOn(page, "Notice when I'm away")).toBe(false);
+    expect(await page.getByLabel('Away after', { exact: true }).inputValue()).toBe('12');
     expect(await storedSettings(page)).toEqual(changed);
   });
 
@@ -138,6 +144,8 @@ describe('the settings page', () => {
         'Snooze Duration (minutes)',
         'Auto Start Break',
         'Auto Start Focus',
+        "Notice when I'm away",
+        'Away after',
         'Enable Notifications',
         'Test Notification',
         'Start on system boot',

@@ -20,6 +20,13 @@ export {
   type AppTheme,
   type HostImage,
 } from './app';
+export {
+  onPresenceChange,
+  watchIdleTime,
+  readPresenceChange,
+  type PresenceChange,
+  type AbsenceReason,
+} from './presence';
 export { checkAutostart, enableAutostart, disableAutostart } from './autostart';
 export { Menu, type MenuChoice, type MenuItem } from './menu';
 export { TrayIcon, type TrayEvent, type TrayIconOptions } from './tray';

@@ -11,4 +11,5 @@ export {
   type NotificationRequest,
   type NotificationService,
 } from './NotificationService';
+export { NATURAL_BREAK_NOTIFICATION } from './notificationTexts';
 export type { BreakHandlers, FocusHandler, NotificationContextValue } from './NotificationContext';

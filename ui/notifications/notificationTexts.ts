@@ -56,3 +56,11 @@ export function focusNotification(settings: Settings): NotificationRequest {
     userAttentionType: CRITICAL_ATTENTION,
   };
 }
+
+/** Sent when time away from the computer counted as a break; there is nothing to answer. */
+export const NATURAL_BREAK_NOTIFICATION: Readonly<NotificationRequest> = {
+  title: 'Welcome back! 🌿',
+  body: 'Your time away counted as a break.',
+  duration: 'short',
+  sound: 'im',
+};

@@ -114,6 +114,12 @@ export class Countdown {
     this.#update({ timeLeft: wholeSeconds(seconds), progress: 0 });
   }
 
+  /** Gives `seconds` back to the count, up to the reference length; progress follows. */
+  giveBack(seconds: number): void {
+    const left = Math.min(this.#referenceLength, this.#state.timeLeft + wholeSeconds(seconds));
+    this.#update({ timeLeft: left, progress: this.#progressAt(left) });
+  }
+
   #onTick(): void {
     const { timeLeft } = this.#state;
     if (timeLeft <= 0) {

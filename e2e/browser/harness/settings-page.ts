@@ -10,6 +10,8 @@ export const defaultSettings = {
   allowNotifications: true,
   autoBreak: false,
   autoFocus: true,
+  awayAware: true,
+  awayAfterMinutes: 5,
 };
 
 export const settingsHeading = (page: Page) => page.getByRole('heading', { name: 'Settings', level: 2 });
@@ -23,7 +25,12 @@ export const durationField = (page: Page, which: keyof typeof durationLabels) =>
   page.getByLabel(durationLabels[which], { exact: true });
 
 export type SwitchName =
-  'Auto Start Break' | 'Auto Start Focus' | 'Enable Notifications' | 'Start on system boot' | 'Dark Mode';
+  | 'Auto Start Break'
+  | 'Auto Start Focus'
+  | "Notice when I'm away"
+  | 'Enable Notifications'
+  | 'Start on system boot'
+  | 'Dark Mode';
 export const settingSwitch = (page: Page, name: SwitchName) => page.getByRole('switch', { name, exact: true });
 export const isOn = async (page: Page, name: SwitchName) =>
   (await settingSwitch(page, name).getAttribute('aria-checked')) === 'true';

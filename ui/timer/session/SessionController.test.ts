@@ -1,69 +1,9 @@
 import { describe, expect, it, vi } from 'vitest';
-import { defaultSettings, type BreakType, type Settings } from '../../settings';
-import type { TimerStatus } from '../../tray';
+import { defaultSettings, type Settings } from '../../settings';
 import { runOnFakeTimers } from '../../test/sessionSurroundings';
-import { breakExercises } from '../breakExercises';
 import { progressColors } from './progressColors';
 import { SessionController } from './SessionController';
-
-const firstMessage = (type: BreakType) => breakExercises[type].motivationalMessages[0];
-
-/** A controller over fake timers, with every effect recorded. Picks are always the first message. */
-function session(overrides: Partial<Settings> = {}) {
-  const settings: Settings = {
-    ...defaultSettings,
-    focusDuration: 100,
-    breakDuration: 60,
-    snoozeDuration: 30,
-    ...overrides,
-  };
-  const announced: string[] = [];
-  const published: TimerStatus[] = [];
-  const focusWindow = vi.fn();
-  const controller = new SessionController({ settings, random: () => 0 });
-  controller.setEffects({
-    announceBreak: (type) => announced.push(`break:${type}`),
-    announceFocus: () => announced.push('focus'),
-    focusWindow,
-    publish: (status) => published.push(status),
-  });
-  const detach = controller.attach();
-  const view = () => controller.getView();
-  const seconds = (count: number) => vi.advanceTimersByTime(count * 1000);
-  return { controller, settings, announced, published, focusWindow, detach, view, seconds };
-}
-
-type Session = ReturnType<typeof session>;
-
-/** Drives a fresh session (focus 100, break 60, autoBreak off, autoFocus as given) into a state. */
-const reach: Record<string, (s: Session) => void> = {
-  Ready: () => {},
-  Focusing: (s) => {
-    s.controller.handleStartPause();
-    s.seconds(10);
-  },
-  FocusPaused: (s) => {
-    reach.Focusing(s);
-    s.controller.handleStartPause();
-  },
-  BreakDue: (s) => {
-    s.controller.handleStartPause();
-    s.seconds(100);
-  },
-  OnBreak: (s) => {
-    reach.BreakDue(s);
-    s.controller.startBreak();
-    s.seconds(10);
-  },
-  BreakPaused: (s) => {
-    reach.OnBreak(s);
-    s.controller.handleStartPause();
-  },
-  BreakOver: (s) => {
-    reach.OnBreak(s);
-    s.seconds(50);
-  },
-};
+import { firstMessage, reach, session } from './sessionTestSupport';
 
 describe('SessionController', () => {
   runOnFakeTimers();

@@ -1,8 +1,10 @@
 import { Listeners } from '../../components/listeners';
+import type { PresenceChange } from '../../bridge';
 import type { BreakType, Settings } from '../../settings';
 import type { TimerStatus } from '../../tray';
 import { breakExercises } from '../breakExercises';
 import { Countdown, systemClock, type CountdownClock } from '../Countdown';
+import { absenceStart, countsAsBreak, idleSecondsFor, type HeldFocus } from './away';
 import { focusMessages, nextFocusMessages, pick, type Random } from './messages';
 import { nextBreakType } from './rotation';
 import { deriveView, sameFields, type SessionState, type SessionView } from './sessionView';
@@ -11,16 +13,22 @@ import { deriveView, sameFields, type SessionState, type SessionView } from './s
 export interface SessionEffects {
   announceBreak(type: BreakType): void;
   announceFocus(): void;
+  /** Time away counted as a break: the user is welcomed back. */
+  announceNaturalBreak(): void;
   /** Shows, restores and focuses the main window. */
   focusWindow(): void;
   publish(status: TimerStatus): void;
+  /** After how many seconds without input the user counts as away; 0: idle time doesn't matter now. */
+  watchIdleTime(seconds: number): void;
 }
 
 const noEffects: SessionEffects = {
   announceBreak: () => {},
   announceFocus: () => {},
+  announceNaturalBreak: () => {},
   focusWindow: () => {},
   publish: () => {},
+  watchIdleTime: () => {},
 };
 
 /**
@@ -40,6 +48,8 @@ interface PhaseStartInputs {
 export interface SessionControllerOptions {
   settings: Settings;
   clock?: CountdownClock;
+  /** Milliseconds since the epoch, the clock presence changes are dated by. */
+  wallClock?: () => number;
   random?: Random;
 }
 
@@ -55,6 +65,11 @@ export interface SessionControllerOptions {
  *
  * A tick of the countdown is an operation with no steps of its own.
  *
+ * With `awayAware` on, the host's presence changes are operations too: a running focus pauses as
+ * of the start of an absence and runs on when the user is back, or, after an absence as long as a
+ * break, starts afresh as if a break was taken; a break due counts as taken after such an absence;
+ * a focus due to start by itself during an absence waits for the user.
+ *
  * The operations are fields bound to this controller, so they can be handed out as they are; they
  * read the settings and the state when they run, so a handler registered once acts on what is
  * current. Once detached, the controller acts on nothing, except that a break asked for still
@@ -63,12 +78,22 @@ export interface SessionControllerOptions {
 export class SessionController {
   readonly #countdown: Countdown;
   readonly #random: Random;
+  readonly #wallClock: () => number;
   readonly #listeners = new Listeners();
   #settings: Settings;
   #effects = noEffects;
   #state: SessionState;
   #view: SessionView;
   #published: TimerStatus | null = null;
+  #watchedIdleSeconds: number | null = null;
+  /** The absence under way as reported, its start as believed; null while the user is here. */
+  #absence: { since: number } | null = null;
+  /** When the user last came back: a report of an absence that began before then is stale. */
+  #lastReturn = -Infinity;
+  /** A focus held for the user's return, until they're back or act themselves. */
+  #held: HeldFocus | null = null;
+  /** Time left and the moment of a focus paused for an absence, to give back what it took. */
+  #pausedAt: { timeLeft: number; at: number } | null = null;
   #attached = false;
   /**
    * Operations and follow-ups under way. Steps call the countdown, whose change notice comes back
@@ -79,9 +104,10 @@ export class SessionController {
   /** The phase-start inputs as the follow-ups last saw them. */
   #lastPhaseStartInputs: PhaseStartInputs;
 
-  constructor({ settings, clock = systemClock, random = Math.random }: SessionControllerOptions) {
+  constructor({ settings, clock = systemClock, wallClock = Date.now, random = Math.random }: SessionControllerOptions) {
     this.#settings = settings;
     this.#random = random;
+    this.#wallClock = wallClock;
     this.#countdown = new Countdown(settings.focusDuration, clock);
     this.#state = {
       isPaused: true,
@@ -112,8 +138,11 @@ export class SessionController {
   setSettings(settings: Settings): void {
     this.#run(() => {
       const focusChanged = settings.focusDuration !== this.#settings.focusDuration;
+      const awayForgotten = this.#settings.awayAware && !settings.awayAware;
       this.#settings = settings;
       if (focusChanged) this.#setInitialTime(settings.focusDuration);
+      // Switched off while the user is away: what was held for them goes on as if they were back.
+      if (awayForgotten) this.#endAbsence(false);
     });
   }
 
@@ -121,6 +150,7 @@ export class SessionController {
   attach(): () => void {
     this.#attached = true;
     this.#published = null;
+    this.#watchedIdleSeconds = null;
     this.#publish();
     return () => {
       this.#attached = false;
@@ -129,7 +159,7 @@ export class SessionController {
   }
 
   readonly handleStartPause = (): void =>
-    this.#act(() => {
+    this.#userAct(() => {
       const { isPaused } = this.#state;
       // The design logs this line on every Start/Pause; people reading logs may look for it.
       console.debug('🚀 ~ handleStartPause ~ isPaused:', isPaused);
@@ -143,23 +173,125 @@ export class SessionController {
   readonly closeCancelDialog = (): void => this.#act(() => (this.#state.isCancelDialogOpen = false));
 
   readonly confirmCancel = (): void =>
-    this.#act(() => {
+    this.#userAct(() => {
       this.#setInitialTime(this.#settings.focusDuration);
       this.#countdown.resetTimer();
       Object.assign(this.#state, { isPaused: true, isCancelDialogOpen: false, isBreak: false });
     });
 
   readonly startBreak = (): void => {
-    if (this.#attached) this.#run(() => this.#startBreakSteps());
+    if (this.#attached) this.#run(() => this.#userSteps(() => this.#startBreakSteps()));
     else this.#effects.focusWindow();
   };
 
-  readonly snooze = (): void => this.#act(() => this.#runFocus(this.#settings.snoozeDuration));
+  readonly snooze = (): void => this.#userAct(() => this.#runFocus(this.#settings.snoozeDuration));
 
-  readonly startFocus = (): void => this.#act(() => this.#runFocus(this.#settings.focusDuration));
+  readonly startFocus = (): void => this.#userAct(() => this.#runFocus(this.#settings.focusDuration));
+
+  /** The host says the user left or came back; nothing changes unless `awayAware` is on. */
+  readonly presenceChanged = (change: PresenceChange): void =>
+    this.#act(() => {
+      if (!this.#settings.awayAware) return;
+      const now = this.#wallClock();
+      const since = absenceStart(change.since, now);
+      if (change.state === 'away') this.#absenceReported(since, now);
+      else this.#userReturned(since, now);
+    });
 
   #act(steps: () => void): void {
     if (this.#attached) this.#run(steps);
+  }
+
+  /** What the user does themselves takes over from whatever was held for their return. */
+  #userAct(steps: () => void): void {
+    this.#act(() => this.#userSteps(steps));
+  }
+
+  #userSteps(steps: () => void): void {
+    // Whoever acts is here, whatever the host last said.
+    if (this.#absence) this.#lastReturn = this.#wallClock();
+    this.#absence = null;
+    this.#held = null;
+    this.#pausedAt = null;
+    steps();
+  }
+
+  /**
+   * A return with no absence known (a repeated report, or one that overtook the report of its
+   * absence) changes nothing, but still marks the user as here from now on.
+   */
+  #userReturned(since: number, now: number): void {
+    this.#lastReturn = now;
+    if (!this.#absence) return;
+    this.#endAbsence(countsAsBreak(Math.min(since, this.#absence.since), now, this.#settings.breakDuration));
+  }
+
+  #absenceReported(since: number, now: number): void {
+    if (since < this.#lastReturn) return; // it ended before the user's last return
+    if (this.#absence) {
+      // Another source saw the absence begin earlier: the focus gives back the difference too.
+      if (since >= this.#absence.since) return;
+      this.#absence.since = since;
+      if (this.#held === 'paused' && this.#pausedAt) this.#rewindPausedFocus(since);
+      return;
+    }
+    this.#absence = { since };
+    const { isPaused, isBreak } = this.#state;
+    if (isPaused || isBreak) return;
+    this.#countdown.pauseTimer();
+    this.#state.isPaused = true;
+    this.#held = 'paused';
+    this.#pausedAt = { timeLeft: this.#countdown.timeLeft, at: now };
+    this.#rewindPausedFocus(since);
+  }
+
+  /** Sets the paused focus to where it stood when the absence began. */
+  #rewindPausedFocus(since: number): void {
+    const { timeLeft, at } = this.#pausedAt!;
+    this.#countdown.giveBack(timeLeft + Math.floor((at - since) / 1000) - this.#countdown.timeLeft);
+  }
+
+  /**
+   * The user is back (or away time no longer matters). After an absence as long as a break, a
+   * paused focus starts afresh with the rotation moved on as after a break, and a break due counts
+   * as taken; otherwise a paused focus runs on. A focus that waited for the user starts.
+   */
+  #endAbsence(asBreak: boolean): void {
+    this.#absence = null;
+    const held = this.#held;
+    this.#held = null;
+    this.#pausedAt = null;
+    if (held === 'paused' && asBreak) {
+      this.#state.currentBreakType = nextBreakType(this.#settings.breaks, this.#state.currentBreakType);
+      this.#startFreshFocus();
+      this.#effects.announceNaturalBreak();
+    } else if (held === 'paused') {
+      this.#state.isPaused = false;
+      this.#countdown.startTimer();
+    } else if (held === 'waiting') {
+      this.#startFreshFocus();
+    } else if (asBreak && this.#isBreakDue()) {
+      if (this.#settings.autoFocus) this.#startFreshFocus();
+      else this.#readyFocus();
+    }
+  }
+
+  /** The focus ended and the dialog waits for the break to be taken. */
+  #isBreakDue(): boolean {
+    const { isBreakDialogOpen, isPaused, isBreak } = this.#state;
+    return isBreakDialogOpen && isPaused && !isBreak;
+  }
+
+  #startFreshFocus(): void {
+    this.#runFocus(this.#settings.focusDuration);
+    this.#state.activityMessage = pick(focusMessages, this.#random);
+  }
+
+  /** A focus at full length, not running, as after a cancel. */
+  #readyFocus(): void {
+    Object.assign(this.#state, { isBreakDialogOpen: false, isBreak: false, isPaused: true });
+    this.#setInitialTime(this.#settings.focusDuration);
+    this.#countdown.resetTimer();
   }
 
   #run(steps: () => void): void {
@@ -245,10 +377,13 @@ export class SessionController {
 
   #endBreak(): void {
     this.#effects.announceFocus();
-    const { autoFocus, focusDuration } = this.#settings;
-    if (autoFocus && !this.#wouldChainForever()) {
-      this.#runFocus(focusDuration);
-      this.#state.activityMessage = pick(focusMessages, this.#random);
+    const { autoFocus } = this.#settings;
+    if (autoFocus && this.#absence) {
+      // Nobody is there to focus: the focus waits, ready, for the user's return.
+      this.#readyFocus();
+      this.#held = 'waiting';
+    } else if (autoFocus && !this.#wouldChainForever()) {
+      this.#startFreshFocus();
     } else {
       Object.assign(this.#state, { isBreakDialogOpen: true, isPaused: true });
       this.#countdown.pauseTimer();
@@ -305,8 +440,23 @@ export class SessionController {
       isPaused: view.isPaused,
       isBreak: view.isBreak,
     };
-    if (this.#published && sameFields(status, this.#published)) return;
-    this.#published = status;
-    this.#effects.publish(status);
+    if (!this.#published || !sameFields(status, this.#published)) {
+      this.#published = status;
+      this.#effects.publish(status);
+    }
+    this.#publishIdleWatch();
+  }
+
+  /**
+   * Idle time matters while a phase runs, a break is due or a focus is held for the user: only
+   * then is the host asked to watch it, so it has nothing to look at while the timer stands.
+   */
+  #publishIdleWatch(): void {
+    const { isPaused, isBreak } = this.#state;
+    const matters = this.#settings.awayAware && (!isPaused || this.#held !== null || (!isBreak && this.#isBreakDue()));
+    const seconds = matters ? idleSecondsFor(this.#settings) : 0;
+    if (seconds === this.#watchedIdleSeconds) return;
+    this.#watchedIdleSeconds = seconds;
+    this.#effects.watchIdleTime(seconds);
   }
 }

@@ -1,6 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { defaultSettings, type Settings } from '../../settings';
+import { installFakeHost } from '../../test/fakeHost';
 import {
   runOnFakeTimers,
   SessionProviders,
@@ -141,5 +142,31 @@ describe('useSessionController', () => {
       document.dispatchEvent(new Event('visibilitychange'));
     });
     expect(result.current.view).toMatchObject({ isBreakDialogOpen: true, time: '5:00' });
+  });
+
+  it("inside the host follows the user's presence and has idle time watched while a phase runs", async () => {
+    const host = installFakeHost({ 'plugin:presence|configure': () => null });
+    const env = surroundings();
+    const { result } = renderSession(env, { awayAfterMinutes: 7 });
+    await act(async () => {});
+    act(() => result.current.controller.handleStartPause());
+    seconds(10);
+    await act(async () => {});
+    expect(host.callsTo('plugin:presence|configure')).toEqual([{ idleSeconds: 0 }, { idleSeconds: 420 }]);
+
+    // A malformed report is dropped; a well-formed one pauses the focus as of its start.
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    act(() => host.emit('presence', { state: 'away', reason: 'bored', since: Date.now() }));
+    expect(result.current.view.isPaused).toBe(false);
+    expect(warn).toHaveBeenCalledWith('Ignored a malformed presence event:', expect.anything());
+    act(() => host.emit('presence', { state: 'away', reason: 'idle', since: Date.now() - 5000 }));
+    expect(result.current.view).toMatchObject({ isPaused: true, time: '0:55' });
+
+    seconds(30);
+    act(() => host.emit('presence', { state: 'present', reason: 'idle', since: Date.now() - 35_000 }));
+    expect(result.current.view).toMatchObject({ isPaused: false, time: '1:00' });
+    expect(env.notifications.sendNotification).toHaveBeenCalledWith(
+      expect.objectContaining({ title: 'Welcome back! 🌿', body: 'Your time away counted as a break.' }),
+    );
   });
 });

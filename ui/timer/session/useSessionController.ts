@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import { isHostPresent, onPresenceChange, watchIdleTime } from '../../bridge';
 import { usePageVisible } from '../../components/usePageVisible';
-import { useNotificationContext } from '../../notifications';
+import { NATURAL_BREAK_NOTIFICATION, useNotificationContext } from '../../notifications';
 import { useSettings } from '../../settings';
 import { useTrayContext } from '../../tray';
 import { SessionController, type SessionEffects } from './SessionController';
@@ -19,6 +20,7 @@ export function useSessionController(): { view: SessionView; controller: Session
   const {
     sendBreakNotification,
     sendFocusNotification,
+    sendNotification,
     checkPermission,
     requestNotificationPermission,
     setBreakHandlers,
@@ -32,12 +34,20 @@ export function useSessionController(): { view: SessionView; controller: Session
       // The coordinator logs what fails; the session goes on whether anything was shown or not.
       announceBreak: (type) => void sendBreakNotification(type).catch(() => {}),
       announceFocus: () => void sendFocusNotification().catch(() => {}),
+      announceNaturalBreak: () =>
+        void sendNotification(NATURAL_BREAK_NOTIFICATION).catch((error: unknown) =>
+          console.error('Failed to welcome the user back:', error),
+        ),
       focusWindow: () =>
         void handleFocusWindow().catch((error: unknown) => console.error('Failed to bring the window forward:', error)),
       publish: (status) =>
         void updateNotifier(status).catch((error: unknown) => console.error('Failed to show the timer status:', error)),
+      watchIdleTime: (seconds) => {
+        if (!isHostPresent()) return;
+        void watchIdleTime(seconds).catch((error: unknown) => console.error('Failed to watch the idle time:', error));
+      },
     }),
-    [sendBreakNotification, sendFocusNotification, handleFocusWindow, updateNotifier],
+    [sendBreakNotification, sendFocusNotification, sendNotification, handleFocusWindow, updateNotifier],
   );
   // Layout effects: the controller has what it acts with before any tick or click can reach it.
   useLayoutEffect(() => controller.setEffects(effects), [controller, effects]);
@@ -51,6 +61,16 @@ export function useSessionController(): { view: SessionView; controller: Session
   useEffect(() => {
     setTrayHandlers({ onStartPause: controller.handleStartPause, onSkipBreak: controller.startFocus });
   }, [controller, setTrayHandlers]);
+
+  // Only the host knows whether the user is at the computer; a page being hidden says nothing.
+  useEffect(() => {
+    if (!isHostPresent()) return;
+    const listening = onPresenceChange(controller.presenceChanged).catch((error: unknown) => {
+      console.error('Failed to follow whether the user is away:', error);
+      return () => {};
+    });
+    return () => void listening.then((unlisten) => unlisten());
+  }, [controller]);
 
   useEffect(() => {
     const askOnce = async () => {
