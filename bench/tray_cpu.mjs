@@ -9,7 +9,8 @@ import { completeOnboarding, cpuPerMinute, measuringOptions, median, scratchHome
 const repo = new URL('..', import.meta.url).pathname;
 const { measureMs, settleMs, rounds } = measuringOptions();
 
-const appBinary = join(repo, 'build/release/stillwander');
+// BENCH_APP names another build of the program to measure, e.g. a copy of an earlier one.
+const appBinary = process.env.BENCH_APP ?? join(repo, 'build/release/stillwander');
 const watcherBinary = join(repo, 'build/release/stillwander-fake-status-notifier-watcher');
 const closeRequest = join(repo, 'build/release/stillwander-send-close-request');
 for (const binary of [appBinary, watcherBinary, closeRequest]) if (!existsSync(binary)) throw new Error(`${binary} is missing`);
