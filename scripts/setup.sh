@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 DEBIAN_PACKAGES=(
   # host build
   build-essential cmake ninja-build pkg-config
-  libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libx11-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libx11-dev libxss-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libsodium-dev libzip-dev libbrotli-dev
   libgtest-dev libgmock-dev
   # the C++ format check of ./test's lint suite

@@ -22,16 +22,25 @@ export interface RunningProcess {
   stdout(): string;
   /** Ends it and everything it started; resolves once none of them runs any more. */
   end(): Promise<void>;
+  /** Writes `text` to its standard input; only for a process started with `input`. */
+  write(text: string): void;
 }
 
 export interface StartOptions {
   env?: NodeJS.ProcessEnv;
   cwd?: string;
+  /** Keeps a pipe to its standard input for write(); without, it reads nothing. */
+  input?: boolean;
 }
 
-export function startProcess(command: string, args: string[], { env, cwd }: StartOptions = {}): RunningProcess {
+export function startProcess(
+  command: string,
+  args: string[],
+  { env, cwd, input = false }: StartOptions = {},
+): RunningProcess {
   // `detached` makes the child call setsid(): a new session whose id is its pid.
-  const child = spawn(command, args, { env, cwd, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+  const stdin = input ? 'pipe' : 'ignore';
+  const child = spawn(command, args, { env, cwd, detached: true, stdio: [stdin, 'pipe', 'pipe'] });
   let output = '';
   let stdout = '';
   let status: ExitStatus | undefined;
@@ -57,7 +66,33 @@ export function startProcess(command: string, args: string[], { env, cwd }: Star
       // The leader is our own child: once it has ended, node reaps it and reports its status.
       await exited;
     },
+    write: (text) => {
+      if (!child.stdin) throw new Error(`${command} was started without input`);
+      child.stdin.write(text);
+    },
   };
+}
+
+/**
+ * Starts `command` and answers the first line it writes, once it has (how Xvfb's -displayfd and
+ * dbus-daemon's --print-address tell that the server is ready, and where).
+ */
+export async function startAndReadFirstLine(
+  command: string,
+  args: string[],
+  options: StartOptions = {},
+): Promise<{ server: RunningProcess; line: string }> {
+  const server = startProcess(command, args, options);
+  const line = await waitWhileRunning(server, `the first line of ${command}`, async () =>
+    server
+      .stdout()
+      .match(/^(.*)\n/)?.[1]
+      .trim(),
+  ).catch(async (error: unknown) => {
+    await server.end();
+    throw error;
+  });
+  return { server, line };
 }
 
 /**

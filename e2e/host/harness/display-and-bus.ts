@@ -2,7 +2,7 @@
 // ./test runs us inside `xvfb-run … dbus-run-session`, so both usually exist already; for a
 // local run without them we start our own Xvfb and dbus-daemon and stop them afterwards.
 import type { TestProject } from 'vitest/node';
-import { startProcess, waitWhileRunning, type RunningProcess } from '../../shared/processes';
+import { startAndReadFirstLine, type RunningProcess } from '../../shared/processes';
 
 declare module 'vitest' {
   export interface ProvidedContext {
@@ -10,25 +10,6 @@ declare module 'vitest' {
     xauthority: string;
     dbusAddress: string;
   }
-}
-
-// Starts `command` and answers the first line it writes (what both Xvfb's -displayfd and
-// dbus-daemon's --print-address report once the server is ready).
-async function startAndReadFirstLine(
-  command: string,
-  args: string[],
-): Promise<{ server: RunningProcess; line: string }> {
-  const server = startProcess(command, args);
-  const line = await waitWhileRunning(server, `the first line of ${command}`, async () =>
-    server
-      .stdout()
-      .match(/^(.*)\n/)?.[1]
-      .trim(),
-  ).catch(async (error: unknown) => {
-    await server.end();
-    throw error;
-  });
-  return { server, line };
 }
 
 export default async function setup(project: TestProject): Promise<() => Promise<void>> {

@@ -12,6 +12,8 @@ export const artifactsDir = fromRepo('artifacts');
 export const fakeNotificationServer = fromRepo('build/release/stillwander-fake-notification-server');
 /** The tray watcher (with a panel registered) the tests own on their private bus. */
 export const fakeStatusNotifierWatcher = fromRepo('build/release/stillwander-fake-status-notifier-watcher');
+/** The desktop services that tell the user is away (logind, screen savers, inhibitors, idle monitor). */
+export const fakeDesktop = fromRepo('build/release/stillwander-fake-desktop');
 /** Sends a window the close request a window manager sends (the tests' display has none). */
 export const sendCloseRequest = fromRepo('build/release/stillwander-send-close-request');
 /** Test builds of the app that look for updates on updates.stillwander.test, signed with the test key. */
