@@ -10,31 +10,14 @@
 #include <optional>
 
 #include "platform/linux/glib/glib_ptr.hpp"
+#include "test_bus.hpp"
 
 namespace stillwander::platform {
 namespace {
 
+using testing::TestBus;
 using NodeInfoPtr = GUniquePtr<GDBusNodeInfo, g_dbus_node_info_unref>;
 using VariantPtr = GUniquePtr<GVariant, g_variant_unref>;
-
-// A session bus of its own (a dbus-daemon), gone with this object.
-class TestBus {
- public:
-  TestBus() { g_test_dbus_up(daemon_.get()); }
-  ~TestBus() { g_test_dbus_down(daemon_.get()); }
-  TestBus(const TestBus&) = delete;
-  TestBus& operator=(const TestBus&) = delete;
-
-  GObjectRef<GDBusConnection> connect() const {
-    const auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    return GObjectRef<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
-        g_test_dbus_get_bus_address(daemon_.get()), flags, nullptr, nullptr, nullptr));
-  }
-
- private:
-  GObjectRef<GTestDBus> daemon_ = GObjectRef<GTestDBus>::adopt(g_test_dbus_new(G_TEST_DBUS_NONE));
-};
 
 constexpr const char* kWatcherInterface = R"(<node>
   <interface name="org.kde.StatusNotifierWatcher">
