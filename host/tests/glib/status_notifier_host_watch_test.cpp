@@ -15,9 +15,10 @@
 namespace stillwander::platform {
 namespace {
 
-using testing::TestBus;
 using NodeInfoPtr = GUniquePtr<GDBusNodeInfo, g_dbus_node_info_unref>;
 using VariantPtr = GUniquePtr<GVariant, g_variant_unref>;
+
+using testing::TestBus;
 
 constexpr const char* kWatcherInterface = R"(<node>
   <interface name="org.kde.StatusNotifierWatcher">

@@ -1,4 +1,5 @@
-// A D-Bus bus of the test's own, and waiting on the default main context for what it carries.
+// A session bus of the test's own: a dbus-daemon that GLib starts and ends. While it is up, it
+// is also the session bus of every program the test starts (DBUS_SESSION_BUS_ADDRESS).
 #pragma once
 
 #include <gio/gio.h>
@@ -8,9 +9,8 @@
 
 #include "platform/linux/glib/glib_ptr.hpp"
 
-namespace stillwander::platform::testing {
+namespace stillwander::testing {
 
-// A bus of its own (a dbus-daemon), gone with this object.
 class TestBus {
  public:
   TestBus() { g_test_dbus_up(daemon_.get()); }
@@ -18,15 +18,16 @@ class TestBus {
   TestBus(const TestBus&) = delete;
   TestBus& operator=(const TestBus&) = delete;
 
-  GObjectRef<GDBusConnection> connect() const {
+  // A new connection of its own.
+  platform::GObjectRef<GDBusConnection> connect() const {
     const auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    return GObjectRef<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
+    return platform::GObjectRef<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
         g_test_dbus_get_bus_address(daemon_.get()), flags, nullptr, nullptr, nullptr));
   }
 
  private:
-  GObjectRef<GTestDBus> daemon_ = GObjectRef<GTestDBus>::adopt(g_test_dbus_new(G_TEST_DBUS_NONE));
+  platform::GObjectRef<GTestDBus> daemon_ = platform::GObjectRef<GTestDBus>::adopt(g_test_dbus_new(G_TEST_DBUS_NONE));
 };
 
 // Runs the default main context until `done` holds; fails, saying `what`, after ten seconds
@@ -34,9 +35,9 @@ class TestBus {
 inline void wait_until(const std::function<bool()>& done, const char* what) {
   struct Deadline {
     bool passed = false;
-    SourceId source;
+    platform::SourceId source;
   } deadline;
-  deadline.source = SourceId(g_timeout_add_seconds(
+  deadline.source = platform::SourceId(g_timeout_add_seconds(
       10,
       [](gpointer data) noexcept -> gboolean {
         auto& deadline = *static_cast<Deadline*>(data);
@@ -49,4 +50,4 @@ inline void wait_until(const std::function<bool()>& done, const char* what) {
   if (!done()) ADD_FAILURE() << what << " did not happen within ten seconds";
 }
 
-}  // namespace stillwander::platform::testing
+}  // namespace stillwander::testing
