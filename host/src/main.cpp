@@ -20,6 +20,7 @@
 #include "core/config/config.hpp"
 #include "core/context.hpp"
 #include "core/notifications/notification_commands.hpp"
+#include "core/presence/presence_commands.hpp"
 #include "core/resources/resources.hpp"
 #include "core/single_instance/handoff_report.hpp"
 #include "core/store/store_commands.hpp"
@@ -37,6 +38,7 @@
 #include "platform/linux/glib/glib_scheduler.hpp"
 #include "platform/linux/glib/large_stack_thread.hpp"
 #include "platform/linux/notifications/freedesktop_notifier.hpp"
+#include "platform/linux/presence/desktop_presence.hpp"
 #include "platform/linux/single_instance/single_instance_guard.hpp"
 #include "platform/linux/tray/appindicator_tray.hpp"
 #include "platform/linux/tray/tray_presence.hpp"
@@ -172,6 +174,14 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   // The program's own command, the toast.
   register_notification_commands(dispatcher, notifier);
 
+  // 6. Presence service: tells the page when the user leaves the computer and comes back (sleep,
+  // a locked screen, idle time). It only hears what the desktop signals, and idle time is watched
+  // only once the page sets a threshold, so a user at the computer costs it nothing.
+  const SystemWallClock wall_clock;
+  PresenceTracker presence(wall_clock, emit_presence_to(events));
+  DesktopPresence desktop_presence(presence, gdk_display_get_default());
+  register_presence_commands(dispatcher, presence, desktop_presence);
+
   // A termination signal ends the program the way closing the last window does.
   app.on_termination_signal([&windows] { windows.destroy_all(); });
 
@@ -195,6 +205,7 @@ int main(int argc, char** argv) {
   //   3. store service
   //   4. updater service             - endpoint and public key from the configuration
   //   5. system notification service - adds its start-up script to every page
+  //   6. presence service            - the event `presence` when the user leaves and comes back
   // Then the command handler with the program's own command, send_custom_notification; the
   // dispatcher answers any other plain name with "Command <name> not found".
   //

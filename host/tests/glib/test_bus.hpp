@@ -3,6 +3,9 @@
 #pragma once
 
 #include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/linux/glib/glib_ptr.hpp"
 
@@ -26,5 +29,25 @@ class TestBus {
  private:
   platform::GObjectRef<GTestDBus> daemon_ = platform::GObjectRef<GTestDBus>::adopt(g_test_dbus_new(G_TEST_DBUS_NONE));
 };
+
+// Runs the default main context until `done` holds; fails, saying `what`, after ten seconds
+// instead of hanging the suite.
+inline void wait_until(const std::function<bool()>& done, const char* what) {
+  struct Deadline {
+    bool passed = false;
+    platform::SourceId source;
+  } deadline;
+  deadline.source = platform::SourceId(g_timeout_add_seconds(
+      10,
+      [](gpointer data) noexcept -> gboolean {
+        auto& deadline = *static_cast<Deadline*>(data);
+        deadline.passed = true;
+        deadline.source.ended();
+        return G_SOURCE_REMOVE;
+      },
+      &deadline));
+  while (!done() && !deadline.passed) g_main_context_iteration(nullptr, TRUE);
+  if (!done()) ADD_FAILURE() << what << " did not happen within ten seconds";
+}
 
 }  // namespace stillwander::testing

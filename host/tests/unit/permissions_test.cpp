@@ -10,9 +10,9 @@ namespace {
 
 const Caller kMainWindow{"main", true};
 
-TEST(PermissionSet, GrantsExactly131CommandsSplitByService) {
+TEST(PermissionSet, GrantsExactly132CommandsSplitByService) {
   const auto permissions = PermissionSet::compiled_in();
-  EXPECT_EQ(permissions.granted().size(), 131u);
+  EXPECT_EQ(permissions.granted().size(), 132u);
 
   std::map<std::string, int> per_service;
   for (const auto& command : permissions.granted()) {
@@ -21,10 +21,10 @@ TEST(PermissionSet, GrantsExactly131CommandsSplitByService) {
     ASSERT_NE(bar, std::string::npos) << command;
     ++per_service[command.substr(7, bar - 7)];
   }
-  const std::map<std::string, int> expected{{"app", 6},    {"autostart", 3},     {"event", 4},   {"image", 5},
-                                            {"menu", 22},  {"notification", 16}, {"path", 8},    {"resources", 1},
-                                            {"store", 14}, {"tray", 11},         {"updater", 5}, {"webview", 4},
-                                            {"window", 32}};
+  const std::map<std::string, int> expected{{"app", 6},       {"autostart", 3},     {"event", 4}, {"image", 5},
+                                            {"menu", 22},     {"notification", 16}, {"path", 8},  {"presence", 1},
+                                            {"resources", 1}, {"store", 14},        {"tray", 11}, {"updater", 5},
+                                            {"webview", 4},   {"window", 32}};
   EXPECT_EQ(per_service, expected);
 }
 
@@ -50,6 +50,7 @@ TEST(PermissionSet, AllowsGrantedCommandsToTheMainWindowsOwnContent) {
                               "plugin:notification|permission_state",
                               "plugin:notification|notify",
                               "plugin:path|is_absolute",
+                              "plugin:presence|configure",
                               "plugin:resources|close",
                               "plugin:store|get",
                               "plugin:store|delete",

@@ -12,10 +12,10 @@ struct ServiceGrant {
 };
 
 // The grant list of the main window: the default sets of the window shell's services and of the
-// store, notification, updater and login-start ("autostart") services, plus the six window
-// actions the UI needs (show, hide, set_focus, unminimize, request_user_attention, destroy) and
-// two app commands (default_window_icon, set_app_theme). The window service's default set holds
-// only read-only queries, so every other window action (set_title, close, create, ...) stays
+// store, notification, updater, presence and login-start ("autostart") services, plus the six
+// window actions the UI needs (show, hide, set_focus, unminimize, request_user_attention, destroy)
+// and two app commands (default_window_icon, set_app_theme). The window service's default set
+// holds only read-only queries, so every other window action (set_title, close, create, ...) stays
 // refused; no process service is granted.
 const ServiceGrant kGrants[] = {
     {"app", {"version", "name", "identifier", "shell_version", "default_window_icon", "set_app_theme"}},
@@ -50,6 +50,7 @@ const ServiceGrant kGrants[] = {
       "get_pending", "remove_active", "get_active", "check_permissions", "show", "batch", "list_channels",
       "delete_channel", "create_channel", "permission_state"}},
     {"path", {"resolve_directory", "resolve", "normalize", "join", "dirname", "extname", "basename", "is_absolute"}},
+    {"presence", {"configure"}},
     {"resources", {"close"}},
     {"store",
      {"load", "get_store", "set", "get", "has", "delete", "clear", "reset", "keys", "values", "entries", "length",

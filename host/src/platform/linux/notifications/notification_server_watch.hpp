@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/notifications/shown_notifications.hpp"
-#include "platform/linux/glib/glib_ptr.hpp"
+#include "platform/linux/dbus/owned_name_watch.hpp"
 
 namespace stillwander::platform {
 
@@ -21,7 +21,6 @@ class NotificationServerWatch {
   using ActionHandler = std::function<void(const std::string& key)>;
 
   NotificationServerWatch(GDBusConnection* bus, ActionHandler on_action);
-  ~NotificationServerWatch();
   NotificationServerWatch(const NotificationServerWatch&) = delete;
   NotificationServerWatch& operator=(const NotificationServerWatch&) = delete;
 
@@ -29,22 +28,14 @@ class NotificationServerWatch {
   void shown(std::string server, std::uint32_t id) { shown_.shown(std::move(server), id); }
   // The unique name of the name's current owner as last seen; empty while there is none, or
   // before the bus has said.
-  const std::string& owner() const { return owner_; }
+  const std::string& owner() const { return server_.owner(); }
 
  private:
-  static void on_appeared(GDBusConnection*, const char*, const char* owner, gpointer self) noexcept;
-  static void on_vanished(GDBusConnection*, const char*, gpointer self) noexcept;
-  static void on_signal(GDBusConnection*, const char* sender, const char*, const char*, const char* signal,
-                        GVariant* parameters, gpointer self) noexcept;
-  void follow(const char* owner);
-  void unsubscribe() noexcept;
+  void heard(const OwnerSignal& signal);
 
-  GObjectRef<GDBusConnection> bus_;
   ActionHandler on_action_;
-  std::string owner_;
   ShownNotifications shown_;
-  guint watch_ = 0;
-  guint subscription_ = 0;
+  OwnedNameWatch server_;  // last: its handlers use the rest
 };
 
 }  // namespace stillwander::platform
