@@ -10,6 +10,7 @@ export default defineConfig({
     include: ['e2e/host/**/*.e2e.ts'],
     environment: 'node',
     globalSetup: ['e2e/host/harness/display-and-bus.ts'],
+    setupFiles: ['e2e/host/harness/user-at-the-computer.ts'],
     fileParallelism: false,
     testTimeout: 60_000,
     hookTimeout: 60_000,

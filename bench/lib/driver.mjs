@@ -69,7 +69,12 @@ export async function startDrivenApp(home, appBinary) {
       title: 'Stillwander',
       // The driver runs in the same home (it hands its environment to the app) but is not the app.
       own: () => [driver.pid],
-      clickStart: () => webDriver(session, 'POST', `/element/${start}/click`, {}),
+      // A person pressing Start also tells the X server they are at the computer, which the app
+      // watches while a phase runs; WebDriver's click is no X input, so a move of the mouse goes first.
+      clickStart: async () => {
+        await run('xdotool', ['mousemove_relative', '--', '1', '1'], home.env);
+        return webDriver(session, 'POST', `/element/${start}/click`, {});
+      },
       timeLeft: async () => secondsOf(await timerText(session)),
       /** Runs `script` in the page (WebDriver's execute/sync) and answers its result. */
       execute: (script, args = []) => webDriver(session, 'POST', '/execute/sync', { script, args }),

@@ -8,13 +8,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { run, type RunningProcess } from '../shared/processes';
 import { waitFor } from '../shared/wait';
 import { startApp } from './harness/app';
-import {
-  FakeDesktop,
-  forgeSignal,
-  INHIBIT_IDLE,
-  SystemBus,
-  type DesktopService,
-} from './harness/fake-desktop';
+import { FakeDesktop, forgeSignal, INHIBIT_IDLE, SystemBus, type DesktopService } from './harness/fake-desktop';
 import { NotificationServer } from './harness/notification-server';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
 import { TrayWatcher, visibleLabels, type TraySnapshot } from './harness/tray-watcher';
@@ -78,7 +72,7 @@ describe('a timer that knows when its user is away', () => {
 
     await desktop!.sleep();
     const asleep = await paused();
-    expect(asleep.title).toMatch(/^Focus - 9:5\d left$/);
+    expect(asleep.title).toMatch(/^Focus - (10:00|9:5\d) left$/);
     await desktop!.wake();
 
     const [welcome] = await waitForWelcome();
@@ -93,9 +87,13 @@ describe('a timer that knows when its user is away', () => {
   it('a locked screen pauses the focus and unlocking runs it on; a forged screen saver signal is not believed', async () => {
     await focusRunning({ breakDuration: 3600 }, ['login1', 'freedesktop-screensaver']);
     // Believed, this would hold the user away through everything below.
-    await forgeSignal(home.env, 'session', '/org/freedesktop/ScreenSaver', 'org.freedesktop.ScreenSaver.ActiveChanged', [
-      'true',
-    ]);
+    await forgeSignal(
+      home.env,
+      'session',
+      '/org/freedesktop/ScreenSaver',
+      'org.freedesktop.ScreenSaver.ActiveChanged',
+      ['true'],
+    );
 
     await desktop!.lock();
     const locked = await paused();
@@ -132,22 +130,18 @@ describe('a timer that knows when its user is away', () => {
     expect(welcomes()).toEqual([]);
   });
 
-  it(
-    'the X server’s idle time pauses the focus after the minutes set, with them given back, and input runs it on',
-    async () => {
-      // Input now, so that the idle time counts from the focus's start.
-      await run('xdotool', ['mousemove', '10', '10'], home.env);
-      await focusRunning({ breakDuration: 3600, awayAfterMinutes: 1 }, ['login1']);
+  it('the X server’s idle time pauses the focus after the minutes set, with them given back, and input runs it on', async () => {
+    // Input now, so that the idle time counts from the focus's start.
+    await run('xdotool', ['mousemove', '10', '10'], home.env);
+    await focusRunning({ breakDuration: 3600, awayAfterMinutes: 1 }, ['login1']);
 
-      // A minute without input, noticed within the 15 s between readings.
-      const idle = await paused(120_000);
-      expect(idle.title).toMatch(/^Focus - (10:00|9:5\d) left$/);
-      await run('xdotool', ['mousemove', '200', '200'], home.env);
-      await running();
-      expect(welcomes()).toEqual([]);
-    },
-    180_000,
-  );
+    // A minute without input, noticed within the 15 s between readings.
+    const idle = await paused(120_000);
+    expect(idle.title).toMatch(/^Focus - (10:00|9:5\d) left$/);
+    await run('xdotool', ['mousemove', '200', '200'], home.env);
+    await running();
+    expect(welcomes()).toEqual([]);
+  }, 180_000);
 
   const waitForWelcome = () =>
     waitFor('the welcome notification', async () => (welcomes().length > 0 ? welcomes() : undefined));

@@ -57,11 +57,14 @@ export class FakeDesktop {
    */
   static async start(env: NodeJS.ProcessEnv, services: DesktopService[]): Promise<FakeDesktop> {
     const process = startProcess(fakeDesktop, services, { env, input: true });
+    // Not necessarily its first line: a client on the bus may read a name's property as soon as
+    // that name is owned, before the last of the names is.
     await waitWhileRunning(process, 'the fake desktop to own its names', async () =>
-      process.stdout().startsWith('ready\n') ? true : undefined,
+      process.stdout().split('\n').includes('ready') ? true : undefined,
     ).catch(async (error: unknown) => {
+      const output = process.output();
       await process.end();
-      throw error;
+      throw new Error(`${String(error)}\n--- fake desktop's output ---\n${output}`, { cause: error });
     });
     return new FakeDesktop(process);
   }

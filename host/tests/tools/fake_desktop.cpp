@@ -10,8 +10,8 @@
 //     power-inhibit            org.freedesktop.PowerManagement.Inhibit
 //     mutter-idle              org.gnome.Mutter.IdleMonitor, whose idle time only the test moves
 //
-// Its first line on stdout is "ready" once every name is owned. Then it writes one JSON line per
-// method call it receives, {"call": "<interface>.<method>", "args": "<GVariant text>"} (a property
+// It writes the line "ready" on stdout once every name is owned, and one JSON line per method
+// call it receives, {"call": "<interface>.<method>", "args": "<GVariant text>"} (a property
 // read is a call of org.freedesktop.DBus.Properties.Get with the interface and property), and
 // one line per command it reads on stdin, once the command is done and its signals are on the
 // bus: {"done": "<command>"}, or {"refused": "<command>", "why": "..."}. The commands:
