@@ -211,6 +211,8 @@ TEST_F(IdleWatchTest, FollowsTheThresholdFromTheIdleTimeAlreadyReached) {
 TEST_F(IdleWatchTest, BelievesOnlyTheCompositorsConnection) {
   watch_->set_threshold(60s);
   ASSERT_TRUE(desktop_->called("AddIdleWatch", "(uint64 60000,)"));
+  // The id of the idle watch is known by now, so a forged one would be taken for it.
+  catch_up(bus_.get(), kMonitorName);
 
   // Another program fires every plausible watch, to everyone and to the watch's connection.
   const auto forger = test_bus_.connect();
@@ -222,7 +224,8 @@ TEST_F(IdleWatchTest, BelievesOnlyTheCompositorsConnection) {
   }
   g_dbus_connection_flush_sync(forger.get(), nullptr, nullptr);
   catch_up(bus_.get(), g_dbus_connection_get_unique_name(forger.get()));
-  EXPECT_TRUE(reports_.empty());
+  // A forgery believed would have the idle time asked of the compositor: its answer is in too.
+  expect_no_more_reports(0);
 
   desktop_->command("idle 60000");
   ASSERT_TRUE(reported(1));

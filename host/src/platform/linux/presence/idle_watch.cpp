@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
-#include "platform/linux/glib/callback_guard.hpp"
 #include "platform/linux/presence/idle_source.hpp"
 #include "platform/linux/presence/mutter_idle_monitor.hpp"
 #include "platform/linux/presence/x11_idle_time.hpp"
@@ -11,9 +11,7 @@
 namespace stillwander::platform {
 
 IdleWatch::IdleWatch(GDBusConnection* session_bus, Display* x_display, Handlers handlers)
-    : bus_(GObjectRef<GDBusConnection>::add_ref(session_bus)),
-      x_display_(X11IdleTime::available(x_display) ? x_display : nullptr),
-      handlers_(std::move(handlers)) {
+    : x_display_(X11IdleTime::available(x_display) ? x_display : nullptr), handlers_(std::move(handlers)) {
   reports_.idle = [this](std::int64_t since_ms) {
     idle_reported_ = true;
     handlers_.idle(since_ms);
@@ -27,14 +25,14 @@ IdleWatch::IdleWatch(GDBusConnection* session_bus, Display* x_display, Handlers 
     return;
   }
   // Until the bus has said whether the compositor runs (on the main loop), no source is used.
-  // Neither callback runs once the watch is ended, so `this` is safe as their data.
-  name_watch_ = g_bus_watch_name_on_connection(session_bus, MutterIdleMonitor::kBusName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                               on_mutter_appeared, on_mutter_vanished, this, nullptr);
+  compositor_.emplace(
+      session_bus, MutterIdleMonitor::kBusName, std::vector<std::string>{MutterIdleMonitor::kObjectPath},
+      OwnedNameWatch::Handlers{.owner_changed = [this](const std::string& owner) { compositor_changed(owner); },
+                               .signal = [this](const OwnerSignal& signal) { heard(signal); }});
 }
 
-IdleWatch::~IdleWatch() {
-  if (name_watch_) g_bus_unwatch_name(name_watch_);
-}
+// Out of line: the sources' type is complete here.
+IdleWatch::~IdleWatch() = default;
 
 void IdleWatch::set_threshold(std::chrono::seconds threshold) {
   threshold = std::max(threshold, std::chrono::seconds{0});
@@ -44,15 +42,14 @@ void IdleWatch::set_threshold(std::chrono::seconds threshold) {
   if (source_) source_->set_threshold(threshold_);
 }
 
-void IdleWatch::on_mutter_appeared(GDBusConnection*, const char*, const char* owner, gpointer self) noexcept {
-  guarded("idle monitor appeared", [&] {
-    auto& watch = *static_cast<IdleWatch*>(self);
-    watch.use(std::make_unique<MutterIdleMonitor>(watch.bus_.get(), owner, watch.reports_));
-  });
+void IdleWatch::compositor_changed(const std::string& owner) {
+  if (owner.empty()) return use_x11();
+  use(std::make_unique<MutterIdleMonitor>(compositor_->bus(), owner, reports_));
 }
 
-void IdleWatch::on_mutter_vanished(GDBusConnection*, const char*, gpointer self) noexcept {
-  guarded("idle monitor vanished", [&] { static_cast<IdleWatch*>(self)->use_x11(); });
+void IdleWatch::heard(const OwnerSignal& signal) {
+  // Signals come only while the compositor has an owner, whose monitor is then the source.
+  if (auto* monitor = dynamic_cast<MutterIdleMonitor*>(source_.get())) monitor->heard(signal);
 }
 
 void IdleWatch::use_x11() { use(x_display_ ? std::make_unique<X11IdleTime>(x_display_, reports_) : nullptr); }

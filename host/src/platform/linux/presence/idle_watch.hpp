@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
-#include "platform/linux/glib/glib_ptr.hpp"
+#include "platform/linux/dbus/owned_name_watch.hpp"
 
 // Xlib's own declaration of its display, without the macros the rest of Xlib brings along.
 typedef struct _XDisplay Display;
@@ -38,19 +40,18 @@ class IdleWatch {
   void set_threshold(std::chrono::seconds threshold);
 
  private:
-  static void on_mutter_appeared(GDBusConnection*, const char*, const char* owner, gpointer self) noexcept;
-  static void on_mutter_vanished(GDBusConnection*, const char*, gpointer self) noexcept;
+  void compositor_changed(const std::string& owner);
+  void heard(const OwnerSignal& signal);
   void use(std::unique_ptr<IdleSource> source);
   void use_x11();
 
-  GObjectRef<GDBusConnection> bus_;
   Display* x_display_ = nullptr;  // one with the MIT-SCREEN-SAVER extension, or none
   Handlers handlers_;
   Handlers reports_;  // what the sources call: handlers_, with note taken of whether idle is reported
   std::chrono::seconds threshold_{0};
   bool idle_reported_ = false;
   std::unique_ptr<IdleSource> source_;
-  guint name_watch_ = 0;
+  std::optional<OwnedNameWatch> compositor_;  // none without a session bus; last: its handlers use the rest
 };
 
 }  // namespace stillwander::platform

@@ -10,7 +10,6 @@ namespace stillwander::platform {
 
 namespace {
 
-constexpr const char* kObjectPath = "/org/gnome/Mutter/IdleMonitor/Core";
 constexpr const char* kInterface = "org.gnome.Mutter.IdleMonitor";
 constexpr int kCallTimeoutMs = 5000;
 
@@ -33,15 +32,10 @@ struct MutterIdleMonitor::Pending {
 };
 
 MutterIdleMonitor::MutterIdleMonitor(GDBusConnection* bus, std::string owner, const IdleWatch::Handlers& reports)
-    : bus_(GObjectRef<GDBusConnection>::add_ref(bus)), owner_(std::move(owner)), reports_(reports) {
-  // With the unique name as the sender, the bus delivers only what that connection emits.
-  subscription_ = g_dbus_connection_signal_subscribe(bus, owner_.c_str(), kInterface, "WatchFired", kObjectPath,
-                                                     nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_signal, this, nullptr);
-}
+    : bus_(GObjectRef<GDBusConnection>::add_ref(bus)), owner_(std::move(owner)), reports_(reports) {}
 
 MutterIdleMonitor::~MutterIdleMonitor() {
   g_cancellable_cancel(calls_.get());
-  g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
   remove_watch(idle_watch_);
   remove_watch(active_watch_);
 }
@@ -86,14 +80,11 @@ void MutterIdleMonitor::remove_watch(std::uint32_t id) {
                          nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, nullptr, nullptr);
 }
 
-void MutterIdleMonitor::on_signal(GDBusConnection*, const char*, const char*, const char*, const char*,
-                                  GVariant* parameters, gpointer self) noexcept {
-  guarded("idle monitor signal", [&] {
-    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(u)"))) return;
-    guint32 id = 0;
-    g_variant_get(parameters, "(u)", &id);
-    static_cast<MutterIdleMonitor*>(self)->watch_fired(id);
-  });
+void MutterIdleMonitor::heard(const OwnerSignal& signal) {
+  if (!signal.is(kInterface, "WatchFired", G_VARIANT_TYPE("(u)"))) return;
+  guint32 id = 0;
+  g_variant_get(signal.parameters, "(u)", &id);
+  watch_fired(id);
 }
 
 void MutterIdleMonitor::watch_fired(std::uint32_t id) {
