@@ -3,8 +3,6 @@
 // 3-second focus stored in the settings: Start from the tray, the break announced when the focus
 // runs out, "Take Break" bringing the window forward with the break counting down in the tray,
 // and "Skip Break" back to focus. Once with the window shown, once with it in the tray throughout.
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { run, type RunningProcess } from '../shared/processes';
 import { waitFor } from '../shared/wait';
@@ -27,10 +25,8 @@ describe('a working session from the tray and the notifications', () => {
   beforeEach(async () => {
     home = createScratchHome();
     home.completeOnboarding();
-    mkdirSync(home.storeDir, { recursive: true });
     // Only back breaks, so every announcement is the posture break.
-    const settings = { focusDuration: FOCUS_SECONDS, breaks: { back: true, wrist: false, eyes: false } };
-    writeFileSync(join(home.storeDir, 'settings.json'), JSON.stringify({ 'preferences.settings': settings }));
+    home.storeSettings({ focusDuration: FOCUS_SECONDS, breaks: { back: true, wrist: false, eyes: false } });
     server = await NotificationServer.start(home.env);
     watcher = await TrayWatcher.start(home.env);
   });

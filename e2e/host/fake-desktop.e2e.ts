@@ -64,7 +64,10 @@ describe('the fake desktop', () => {
     await desktop.input();
     expect(await call(env, ...monitorPath, 'org.gnome.Mutter.IdleMonitor.GetIdletime')).toBe('(uint64 0,)\n');
 
-    expect(desktop.calls().slice(0, 4)).toEqual([
+    // Other clients on the shared session bus may call too (the accessibility bus's launcher greets
+    // every session manager that appears): only the calls made here are compared.
+    const madeHere = desktop.calls().filter(({ call }) => /^org\.(freedesktop\.login1|gnome\.Mutter)\./.test(call));
+    expect(madeHere.slice(0, 4)).toEqual([
       { call: 'org.freedesktop.login1.Manager.GetSession', args: "('1',)" },
       { call: 'org.freedesktop.login1.Manager.GetSessionByPID', args: '(uint32 4242,)' },
       { call: 'org.freedesktop.login1.Manager.GetSession', args: "('2',)" },

@@ -2,8 +2,6 @@
 // second private bus standing in for the system bus, screen savers, an idle inhibitor and GNOME's
 // idle monitor on the session bus, and the real idle time of the X server. What the user sees is
 // read where the desktop shows it: the tray's tooltip and menu, and the notifications on the bus.
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { run, type RunningProcess } from '../shared/processes';
 import { waitFor } from '../shared/wait';
@@ -45,11 +43,7 @@ describe('a timer that knows when its user is away', () => {
 
   /** Starts the app on `settings` under a desktop serving `services`, with a focus running. */
   async function focusRunning(settings: Record<string, unknown>, services: DesktopService[]): Promise<void> {
-    mkdirSync(home.storeDir, { recursive: true });
-    writeFileSync(
-      join(home.storeDir, 'settings.json'),
-      JSON.stringify({ 'preferences.settings': { focusDuration: FOCUS_SECONDS, ...settings } }),
-    );
+    home.storeSettings({ focusDuration: FOCUS_SECONDS, ...settings });
     desktop = await FakeDesktop.start(home.env, services);
     app = startApp(home);
     await trayShows('the ready session', (shown) => menuIs(shown, ['Start', 'Open', 'Quit']));

@@ -1,7 +1,7 @@
 // The preference files of the real app: what it writes at its first start, that it reads what was
 // stored before, that a change reaches the disk after the save delay, and that a change made just
 // before the end of the program is not lost.
-import { mkdirSync, statSync, writeFileSync } from 'node:fs';
+import { statSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { exitWithin } from '../shared/processes';
@@ -39,9 +39,8 @@ describe('the preference files of the real app', () => {
     afterEach(async () => app?.close());
 
     it('reads the stored record, merges it over the defaults, and saves a change ~100 ms later', async () => {
-      mkdirSync(home.storeDir, { recursive: true });
       const stored = { focusDuration: 600, breaks: { eyes: true }, futureOption: 'kept' };
-      writeFileSync(join(home.storeDir, 'settings.json'), JSON.stringify({ 'preferences.settings': stored }));
+      home.storeSettings(stored);
 
       app = await DrivenApp.start(home);
       const body = await app.session.findElement('//body');
@@ -56,6 +55,8 @@ describe('the preference files of the real app', () => {
         allowNotifications: true,
         autoBreak: false,
         autoFocus: true,
+        awayAware: true,
+        awayAfterMinutes: 5,
         breakDuration: 300,
         breaks: { eyes: true },
         focusDuration: 600,

@@ -16,6 +16,8 @@ export interface ScratchHome {
   storeFile(name: string): string | undefined;
   /** Marks the first-run step as done, so the app opens on its countdown view. */
   completeOnboarding(): void;
+  /** Stores `settings` as the app's settings record (the members left out read as the defaults). */
+  storeSettings(settings: Record<string, unknown>): void;
   /**
    * Removes the home. Only once every app started in it has ended, with all it started (see
    * RunningProcess.end and DrivenApp.close): WebKit's helper processes outlive the app briefly,
@@ -55,6 +57,10 @@ export function createScratchHome(): ScratchHome {
     completeOnboarding() {
       mkdirSync(storeDir, { recursive: true });
       writeFileSync(join(storeDir, 'onboarding.json'), onboardingDoneFile);
+    },
+    storeSettings(settings) {
+      mkdirSync(storeDir, { recursive: true });
+      writeFileSync(join(storeDir, 'settings.json'), JSON.stringify({ 'preferences.settings': settings }));
     },
     remove: () => rmSync(root, { recursive: true, force: true }),
   };

@@ -14,6 +14,8 @@ export const defaultSettingsFile = `{
     "allowNotifications": true,
     "autoBreak": false,
     "autoFocus": true,
+    "awayAfterMinutes": 5,
+    "awayAware": true,
     "breakDuration": 300,
     "breaks": {
       "back": true,
@@ -45,6 +47,8 @@ export const mergedEyeStrainSettingsFile = `{
     "allowNotifications": true,
     "autoBreak": false,
     "autoFocus": true,
+    "awayAfterMinutes": 5,
+    "awayAware": true,
     "breakDuration": 300,
     "breaks": {
       "back": false,
