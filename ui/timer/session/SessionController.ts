@@ -92,8 +92,6 @@ export class SessionController {
   #lastReturn = -Infinity;
   /** A focus held for the user's return, until they're back or act themselves. */
   #held: HeldFocus | null = null;
-  /** Time left and the moment of a focus paused for an absence, to give back what it took. */
-  #pausedAt: { timeLeft: number; at: number } | null = null;
   #attached = false;
   /**
    * Operations and follow-ups under way. Steps call the countdown, whose change notice comes back
@@ -212,7 +210,6 @@ export class SessionController {
     if (this.#absence) this.#lastReturn = this.#wallClock();
     this.#absence = null;
     this.#held = null;
-    this.#pausedAt = null;
     steps();
   }
 
@@ -232,7 +229,7 @@ export class SessionController {
       // Another source saw the absence begin earlier: the focus gives back the difference too.
       if (since >= this.#absence.since) return;
       this.#absence.since = since;
-      if (this.#held === 'paused' && this.#pausedAt) this.#rewindPausedFocus(since);
+      if (this.#held?.kind === 'paused') this.#rewindPausedFocus(this.#held, since);
       return;
     }
     this.#absence = { since };
@@ -240,14 +237,12 @@ export class SessionController {
     if (isPaused || isBreak) return;
     this.#countdown.pauseTimer();
     this.#state.isPaused = true;
-    this.#held = 'paused';
-    this.#pausedAt = { timeLeft: this.#countdown.timeLeft, at: now };
-    this.#rewindPausedFocus(since);
+    this.#held = { kind: 'paused', timeLeft: this.#countdown.timeLeft, at: now };
+    this.#rewindPausedFocus(this.#held, since);
   }
 
   /** Sets the paused focus to where it stood when the absence began. */
-  #rewindPausedFocus(since: number): void {
-    const { timeLeft, at } = this.#pausedAt!;
+  #rewindPausedFocus({ timeLeft, at }: { timeLeft: number; at: number }, since: number): void {
     this.#countdown.giveBack(timeLeft + Math.floor((at - since) / 1000) - this.#countdown.timeLeft);
   }
 
@@ -258,9 +253,8 @@ export class SessionController {
    */
   #endAbsence(asBreak: boolean): void {
     this.#absence = null;
-    const held = this.#held;
+    const held = this.#held?.kind;
     this.#held = null;
-    this.#pausedAt = null;
     if (held === 'paused' && asBreak) {
       this.#state.currentBreakType = nextBreakType(this.#settings.breaks, this.#state.currentBreakType);
       this.#startFreshFocus();
@@ -381,7 +375,7 @@ export class SessionController {
     if (autoFocus && this.#absence) {
       // Nobody is there to focus: the focus waits, ready, for the user's return.
       this.#readyFocus();
-      this.#held = 'waiting';
+      this.#held = { kind: 'waiting' };
     } else if (autoFocus && !this.#wouldChainForever()) {
       this.#startFreshFocus();
     } else {
