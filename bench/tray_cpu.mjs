@@ -13,9 +13,13 @@ const { measureMs, settleMs, rounds } = measuringOptions();
 const appBinary = process.env.BENCH_APP ?? join(repo, 'build/release/stillwander');
 const watcherBinary = join(repo, 'build/release/stillwander-fake-status-notifier-watcher');
 const closeRequest = join(repo, 'build/release/stillwander-send-close-request');
-for (const binary of [appBinary, watcherBinary, closeRequest]) if (!existsSync(binary)) throw new Error(`${binary} is missing`);
+const floorBinary = join(repo, 'build/bench/floor');
+for (const binary of [appBinary, watcherBinary, closeRequest, floorBinary]) if (!existsSync(binary)) throw new Error(`${binary} is missing`);
 
+// The floor is the bare web view with its window unmapped, which is what hiding in the tray does
+// to ours.
 const scenarios = [
+  { name: 'bare web view, hidden (floor)', floor: true },
   { name: 'in the tray, nothing ticking', focus: false },
   { name: 'in the tray, focus running', focus: true },
 ];
@@ -30,28 +34,44 @@ const homes = scenarios.map(() => {
 });
 const results = scenarios.map(() => []);
 let appsStarted = 0;
+
+function startFloor(home) {
+  const child = spawn(floorBinary, [], { env: home.env, stdio: 'ignore' });
+  return { title: 'Stillwander floor', own: () => [], stop: async () => child.kill('SIGTERM') };
+}
+
+/** Waits for the app's tray icon, presses Start when asked, and closes the window into the tray. */
+async function hideInTray(app, window, focus) {
+  // Each start registers one more item with the watcher.
+  appsStarted += 1;
+  const items = () => watcherOutput.split('\n').filter((line) => line.startsWith('{"item"')).length;
+  await waitFor('the tray icon', async () => (items() >= appsStarted ? true : undefined));
+  if (focus) await app.clickStart();
+  await run(closeRequest, [window]);
+  const shown = () => run('xdotool', ['search', '--onlyvisible', '--name', '^Stillwander$']).catch(() => '');
+  await waitFor('the window to hide', async () => ((await shown()) === '' ? true : undefined));
+}
+
 try {
   await waitFor('the tray watcher', async () => (watcherOutput.startsWith('ready\n') ? true : undefined));
   for (let round = 1; round <= rounds; round++) {
     for (const [index, scenario] of scenarios.entries()) {
       const home = homes[index];
       await waitForNoWebProcesses(homes);
-      const app = await startDrivenApp(home, appBinary);
+      const program = scenario.floor ? startFloor(home) : await startDrivenApp(home, appBinary);
       try {
-        const window = await findWindow(app.title);
-        // Each start registers one more item with the watcher.
-        appsStarted += 1;
-        const items = () => watcherOutput.split('\n').filter((line) => line.startsWith('{"item"')).length;
-        await waitFor('the tray icon', async () => (items() >= appsStarted ? true : undefined));
-        if (scenario.focus) await app.clickStart();
-        await run(closeRequest, [window]);
-        await waitFor('the window to hide', async () => ((await run('xdotool', ['search', '--onlyvisible', '--name', '^Stillwander$']).catch(() => '')) === '' ? true : undefined));
+        const window = await findWindow(program.title);
+        if (scenario.floor) await run('xdotool', ['windowunmap', window]);
+        else await hideInTray(program, window, scenario.focus);
         await sleep(settleMs);
-        const used = await cpuPerMinute(home, app.own(), measureMs);
-        results[index].push(used.perMinute);
-        console.error(`round ${round}/${rounds} ${scenario.name}: ${used.perMinute.toFixed(3)} CPU-s/min (load ${used.load.toFixed(1)})`);
+        const used = await cpuPerMinute(home, program.own(), measureMs);
+        results[index].push(used);
+        console.error(
+          `round ${round}/${rounds} ${scenario.name}: ${used.perMinute.toFixed(3)} CPU-s/min, ` +
+            `${used.wakeUpsPerSecond.toFixed(1)} wake-ups/s (load ${used.load.toFixed(1)})`,
+        );
       } finally {
-        await stopAndWait(home, app);
+        await stopAndWait(home, program);
       }
     }
   }
@@ -61,5 +81,12 @@ try {
 }
 
 const width = Math.max(...scenarios.map(({ name }) => name.length)) + 2;
-console.log(`\nCPU time of the program and all its processes, CPU-seconds per minute (median of ${rounds} round(s) of ${measureMs / 1000} s)`);
-for (const [index, { name }] of scenarios.entries()) console.log(`${name.padEnd(width)}${median(results[index]).toFixed(3).padStart(8)}`);
+const medianOf = (index, key) => median(results[index].map((used) => used[key]));
+const floor = medianOf(0, 'perMinute');
+console.log(`\nThe program and all its processes, medians of ${rounds} round(s) of ${measureMs / 1000} s`);
+console.log(`${''.padEnd(width)}${'CPU-s/min'.padStart(10)}${'× floor'.padStart(9)}${'wake-ups/s'.padStart(12)}`);
+for (const [index, { name }] of scenarios.entries()) {
+  const cpu = medianOf(index, 'perMinute');
+  const ratio = `${(cpu / floor).toFixed(2)}×`;
+  console.log(`${name.padEnd(width)}${cpu.toFixed(3).padStart(10)}${ratio.padStart(9)}${medianOf(index, 'wakeUpsPerSecond').toFixed(1).padStart(12)}`);
+}

@@ -110,15 +110,42 @@ export function processesIn(home) {
   });
 }
 
-/** CPU seconds per minute used by the processes of `home` (except `excluded`) over the next `measureMs`. */
+/**
+ * Times each of `pids`' threads has been put on a CPU so far, summed per process (the third field
+ * of /proc/<pid>/task/<tid>/schedstat): each is a wake-up, what a laptop's battery feels.
+ */
+export function wakeUps(pids) {
+  const counts = new Map();
+  for (const pid of pids) {
+    try {
+      let count = 0;
+      for (const task of readdirSync(`/proc/${pid}/task`)) count += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[2]);
+      counts.set(pid, count);
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return counts;
+}
+
+const sumSince = (before, after) => [...after].reduce((sum, [pid, value]) => sum + value - (before.get(pid) ?? 0), 0);
+
+/**
+ * CPU seconds per minute and wake-ups per second of the processes of `home` (except `excluded`)
+ * over the next `measureMs`.
+ */
 export async function cpuPerMinute(home, excluded, measureMs) {
   const ours = () => processesIn(home).filter((pid) => !excluded.includes(pid));
-  const before = cpuSeconds(ours());
+  const pids = ours();
+  const [cpuBefore, wakeUpsBefore] = [cpuSeconds(pids), wakeUps(pids)];
   const load = loadavg()[0];
   await sleep(measureMs);
-  let used = 0;
-  for (const [pid, seconds] of cpuSeconds(ours())) used += seconds - (before.get(pid) ?? 0);
-  return { perMinute: (used * 60_000) / measureMs, load };
+  const now = ours();
+  return {
+    perMinute: (sumSince(cpuBefore, cpuSeconds(now)) * 60_000) / measureMs,
+    wakeUpsPerSecond: (sumSince(wakeUpsBefore, wakeUps(now)) * 1000) / measureMs,
+    load,
+  };
 }
 
 // Web processes still ending from an earlier run would share library pages with the next run's

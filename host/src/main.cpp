@@ -1,6 +1,7 @@
 // The Stillwander host process: composes the host, builds the compiled-in context, opens the
 // main window with the UI and runs the event loop until the last window is gone.
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <expected>
@@ -122,7 +123,10 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   // the runtime folder, where the panel (another process of the same user) reads it.
   AppIndicatorTrayHost tray_host(tray_presence, own_folder(folders.runtime) / "icons", context.default_icon,
                                  main_thread);
-  TrayService trays(tray_host, resources);
+  GLibScheduler scheduler;
+  TrayService trays(tray_host, resources, scheduler, [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  });
   register_tray_commands(dispatcher, trays);
 
   // 2. Login-start service. It needs the executable's path for the entry it writes; without one
@@ -136,7 +140,6 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   // 3. Store service. Its saves are timed on the event loop; at exit (the last window gone, or
   // a termination signal, which takes the same road) every open store is written once more,
   // so a change made just before the end is on disk.
-  GLibScheduler scheduler;
   StoreService stores(own_folder(folders.config), scheduler, events, resources);
   register_store_commands(dispatcher, stores);
   app.add_exit_hook([&stores] { stores.save_all(); });

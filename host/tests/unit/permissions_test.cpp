@@ -10,9 +10,9 @@ namespace {
 
 const Caller kMainWindow{"main", true};
 
-TEST(PermissionSet, GrantsExactly132CommandsSplitByService) {
+TEST(PermissionSet, GrantsExactly133CommandsSplitByService) {
   const auto permissions = PermissionSet::compiled_in();
-  EXPECT_EQ(permissions.granted().size(), 132u);
+  EXPECT_EQ(permissions.granted().size(), 133u);
 
   std::map<std::string, int> per_service;
   for (const auto& command : permissions.granted()) {
@@ -23,7 +23,7 @@ TEST(PermissionSet, GrantsExactly132CommandsSplitByService) {
   }
   const std::map<std::string, int> expected{{"app", 6},       {"autostart", 3},     {"event", 4}, {"image", 5},
                                             {"menu", 22},     {"notification", 16}, {"path", 8},  {"presence", 1},
-                                            {"resources", 1}, {"store", 14},        {"tray", 11}, {"updater", 5},
+                                            {"resources", 1}, {"store", 14},        {"tray", 12}, {"updater", 5},
                                             {"webview", 4},   {"window", 32}};
   EXPECT_EQ(per_service, expected);
 }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "store_test_support.hpp"
 #include "test_support.hpp"
 
 namespace stillwander {
@@ -80,7 +81,8 @@ class TrayCommandsTest : public ::testing::Test {
 
   RecordingTrayHost host;
   Resources resources;
-  TrayService service{host, resources};
+  testing::ManualScheduler scheduler;
+  TrayService service{host, resources, scheduler, [this] { return scheduler.now(); }};
   std::shared_ptr<RecordingSink> page = std::make_shared<RecordingSink>();
   PermissionSet permissions = PermissionSet::compiled_in();
   Dispatcher dispatcher{permissions};
@@ -123,6 +125,26 @@ TEST_F(TrayCommandsTest, TooltipAndTitleReachTheIconUntilItIsClosed) {
             "Command plugin:resources|close: argument `rid` names no open resource (" + tray.dump() + ")");
   EXPECT_EQ(commands.error_of("plugin:tray|set_title", {{"rid", tray}, {"title", "x"}}),
             "Command plugin:tray|set_title: argument `rid` names no open tray (" + tray.dump() + ")");
+}
+
+TEST_F(TrayCommandsTest, ACountdownTooltipCountsOnTheHostUntilAnotherTooltipOrTheEnd) {
+  const Json tray = new_tray();
+  const Json countdown = {{"rid", tray}, {"prefix", "Break - "}, {"seconds", 300}, {"suffix", " left"}};
+  EXPECT_EQ(commands.value_of("plugin:tray|set_tooltip_countdown", countdown), Json());
+  EXPECT_EQ(host.shown[0]->tooltip, "Break - 5:00 left");
+  scheduler.advance(std::chrono::seconds(2));
+  EXPECT_EQ(host.shown[0]->tooltip, "Break - 4:58 left");
+
+  // A plain tooltip ends it.
+  EXPECT_EQ(commands.value_of("plugin:tray|set_tooltip", {{"rid", tray}, {"tooltip", "Break - 4:58 left"}}), Json());
+  EXPECT_EQ(scheduler.pending(), 0);
+
+  // So does closing the tray, which takes the icon with it.
+  EXPECT_EQ(commands.value_of("plugin:tray|set_tooltip_countdown", countdown), Json());
+  EXPECT_EQ(commands.value_of("plugin:resources|close", {{"rid", tray}}), Json());
+  EXPECT_EQ(scheduler.pending(), 0);
+  scheduler.advance(std::chrono::seconds(2));
+  EXPECT_EQ(host.shown[0]->tooltip, "Break - 5:00 left");
 }
 
 TEST_F(TrayCommandsTest, ASessionWithoutATrayRejectsTheNewTrayWithTheHostsText) {
@@ -190,6 +212,21 @@ TEST_F(TrayCommandsTest, BadArgumentsAreRejectedNamingTheArgument) {
       {"plugin:tray|set_tooltip", {{"rid", tray}}, "argument `tooltip` is missing"},
       {"plugin:tray|set_tooltip", {{"rid", -1}, {"tooltip", "x"}}, "argument `rid` is out of range"},
       {"plugin:tray|set_title", {{"rid", "1"}, {"title", "x"}}, "argument `rid` must be an integer"},
+      {"plugin:tray|set_tooltip_countdown",
+       {{"rid", tray}, {"prefix", "Focus - "}, {"seconds", -1}, {"suffix", " left"}},
+       "argument `seconds` must be 0 or more"},
+      {"plugin:tray|set_tooltip_countdown",
+       {{"rid", tray}, {"prefix", "Focus - "}, {"seconds", 1.5}, {"suffix", " left"}},
+       "argument `seconds` must be an integer"},
+      {"plugin:tray|set_tooltip_countdown",
+       {{"rid", tray}, {"prefix", "Focus - "}, {"seconds", 4'294'967'296}, {"suffix", " left"}},
+       "argument `seconds` is out of range"},
+      {"plugin:tray|set_tooltip_countdown",
+       {{"rid", tray}, {"seconds", 60}, {"suffix", " left"}},
+       "argument `prefix` is missing"},
+      {"plugin:tray|set_tooltip_countdown",
+       {{"rid", no_such}, {"prefix", "Focus - "}, {"seconds", 60}, {"suffix", " left"}},
+       "argument `rid` names no open tray (999)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(commands.error_of(c.command, c.args), "Command " + std::string(c.command) + ": " + c.error) << c.args;

@@ -33,6 +33,13 @@ bool wants_icon(const Args& args) {
   return true;
 }
 
+// {prefix, seconds, suffix}, the seconds whole and not negative.
+CountdownTooltip countdown_tooltip(const Args& args) {
+  const auto seconds = args.required<std::int32_t>("seconds");
+  if (seconds < 0) args.fail("seconds", "must be 0 or more");
+  return {args.required<std::string>("prefix"), seconds, args.required<std::string>("suffix")};
+}
+
 // Turns a service failure into the call's rejection, naming the argument it is about.
 Json checked(const Args& args, const std::expected<void, ArgumentProblem>& done) {
   if (!done) args.fail(done.error().key, done.error().problem);
@@ -74,6 +81,11 @@ void register_tray_commands(Dispatcher& dispatcher, TrayService& trays) {
                               [&trays](const Args& args) {
                                 const auto tray = args.required<ResourceId>("rid");
                                 return checked(args, trays.set_tooltip(tray, args.required<std::string>("tooltip")));
+                              }},
+                             {"set_tooltip_countdown",
+                              [&trays](const Args& args) {
+                                const auto tray = args.required<ResourceId>("rid");
+                                return checked(args, trays.set_tooltip_countdown(tray, countdown_tooltip(args)));
                               }},
                              {"set_title",
                               [&trays](const Args& args) {

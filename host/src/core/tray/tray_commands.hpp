@@ -14,6 +14,8 @@ namespace stillwander {
 //   the menu always opens on a left click (the desktop's tray decides, not the program).
 // "plugin:tray|set_menu" {rid, menu}, "plugin:tray|set_tooltip" {rid, tooltip},
 // "plugin:tray|set_title" {rid, title} -> null.
+// "plugin:tray|set_tooltip_countdown" {rid, prefix, seconds, suffix} -> null: the host counts the
+//   tooltip down itself, prefix + M:SS + suffix once a second to 0:00, until the next tooltip.
 // `trays` must outlive `dispatcher`.
 void register_tray_commands(Dispatcher& dispatcher, TrayService& trays);
 

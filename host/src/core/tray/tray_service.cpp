@@ -4,7 +4,8 @@
 
 namespace stillwander {
 
-TrayService::TrayService(TrayHost& host, Resources& resources) : host_(host), resources_(resources) {
+TrayService::TrayService(TrayHost& host, Resources& resources, Scheduler& scheduler, TooltipCountdown::Clock now)
+    : host_(host), scheduler_(scheduler), now_(std::move(now)), resources_(resources) {
   resources_.add_closer([this](ResourceId id) { return close(id); });
 }
 
@@ -41,7 +42,18 @@ std::expected<void, ArgumentProblem> TrayService::set_menu(ResourceId tray_id, R
 std::expected<void, ArgumentProblem> TrayService::set_tooltip(ResourceId tray_id, const std::string& text) {
   auto icon = tray(tray_id);
   if (!icon) return std::unexpected(icon.error());
+  countdowns_.erase(tray_id);
   (*icon)->set_tooltip(text);
+  return {};
+}
+
+std::expected<void, ArgumentProblem> TrayService::set_tooltip_countdown(ResourceId tray_id, CountdownTooltip tooltip) {
+  auto icon = tray(tray_id);
+  if (!icon) return std::unexpected(icon.error());
+  countdowns_.erase(tray_id);
+  countdowns_.emplace(tray_id, std::make_unique<TooltipCountdown>(
+                                   scheduler_, now_, std::move(tooltip),
+                                   [shown = *icon](const std::string& text) { shown->set_tooltip(text); }));
   return {};
 }
 
@@ -52,7 +64,10 @@ std::expected<void, ArgumentProblem> TrayService::set_title(ResourceId tray_id, 
   return {};
 }
 
-bool TrayService::close(ResourceId id) { return trays_.erase(id) + menus_.erase(id) > 0; }
+bool TrayService::close(ResourceId id) {
+  countdowns_.erase(id);
+  return trays_.erase(id) + menus_.erase(id) > 0;
+}
 
 std::expected<TrayIcon*, ArgumentProblem> TrayService::tray(ResourceId id) const {
   auto found = trays_.find(id);

@@ -10,6 +10,7 @@
 #include "core/bridge/message_sink.hpp"
 #include "core/resources/resources.hpp"
 #include "core/threading/main_thread.hpp"
+#include "core/tray/tooltip_countdown.hpp"
 #include "core/tray/tray_host.hpp"
 
 namespace stillwander {
@@ -26,9 +27,9 @@ struct ArgumentProblem {
 
 class TrayService {
  public:
-  // `host` and `resources` must outlive the service. The ids come from `resources`, which closes
-  // them through `close`.
-  TrayService(TrayHost& host, Resources& resources);
+  // `host`, `resources` and `scheduler` must outlive the service. The ids come from `resources`,
+  // which closes them through `close`; `now` is the monotonic clock of tooltip countdowns.
+  TrayService(TrayHost& host, Resources& resources, Scheduler& scheduler, TooltipCountdown::Clock now);
 
   using TrayAdded = std::function<void(std::expected<ResourceId, std::string>)>;
 
@@ -40,7 +41,9 @@ class TrayService {
 
   // Each fails when `tray` (the call's "rid") or `menu` names nothing open.
   std::expected<void, ArgumentProblem> set_menu(ResourceId tray, ResourceId menu);
+  // A tooltip set either way replaces the tray's countdown, if it has one.
   std::expected<void, ArgumentProblem> set_tooltip(ResourceId tray, const std::string& text);
+  std::expected<void, ArgumentProblem> set_tooltip_countdown(ResourceId tray, CountdownTooltip tooltip);
   std::expected<void, ArgumentProblem> set_title(ResourceId tray, const std::string& title);
 
   // Removes a tray (its icon goes away) or forgets a menu; false when the id names neither.
@@ -57,6 +60,10 @@ class TrayService {
   TrayHost& host_;
   std::map<ResourceId, Menu> menus_;
   std::map<ResourceId, std::unique_ptr<TrayIcon>> trays_;
+  // Each shows on its tray's icon, so it goes before the icon does.
+  std::map<ResourceId, std::unique_ptr<TooltipCountdown>> countdowns_;
+  Scheduler& scheduler_;
+  TooltipCountdown::Clock now_;
   Resources& resources_;
   Liveness liveness_;
 };
