@@ -5,7 +5,7 @@ import { spawn } from 'node:child_process';
 import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
-import { completeOnboarding, descendants, median, scratchHome, sleep, waitForNoWebProcesses } from './lib/processes.mjs';
+import { completeOnboarding, descendants, median, pssOf, scratchHome, sleep, waitForNoWebProcesses } from './lib/processes.mjs';
 
 const repo = new URL('..', import.meta.url).pathname;
 const { values: options } = parseArgs({
@@ -33,8 +33,7 @@ function pssByKind(mainPid, pids) {
     try {
       const argv0 = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0')[0];
       const command = pid === mainPid ? 'main process' : argv0.slice(argv0.lastIndexOf('/') + 1);
-      const pss = Number(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m)[1]);
-      sums[command] = (sums[command] ?? 0) + pss;
+      sums[command] = (sums[command] ?? 0) + pssOf(pid);
     } catch { /* ended meanwhile */ }
   }
   return sums;

@@ -3,8 +3,8 @@
 import { spawn } from 'node:child_process';
 import { existsSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { findWindow, run, startDrivenApp, stopAndWait, waitFor } from './lib/driver.mjs';
-import { completeOnboarding, cpuPerMinute, measuringOptions, median, scratchHome, sleep, waitForNoWebProcesses } from './lib/processes.mjs';
+import { findWindow, run, stopAndWait, waitFor } from './lib/driver.mjs';
+import { completeOnboarding, cpuPerMinute, measuringOptions, median, processesIn, pssTotal, scratchHome, sleep, waitForNoWebProcesses } from './lib/processes.mjs';
 
 const repo = new URL('..', import.meta.url).pathname;
 const { measureMs, settleMs, rounds } = measuringOptions();
@@ -33,20 +33,40 @@ const homes = scenarios.map(() => {
   return home;
 });
 const results = scenarios.map(() => []);
-let appsStarted = 0;
 
-function startFloor(home) {
-  const child = spawn(floorBinary, [], { env: home.env, stdio: 'ignore' });
-  return { title: 'Stillwander floor', own: () => [], stop: async () => child.kill('SIGTERM') };
+function startProgram(binary, home, title) {
+  // What the watcher printed before the start: the program's tray icon is announced after it.
+  const watcherSeen = watcherOutput.length;
+  const child = spawn(binary, [], { env: home.env, stdio: 'ignore' });
+  return { title, watcherSeen, own: () => [], stop: async () => child.kill('SIGTERM') };
+}
+
+// The app runs as a user starts it, not under WebDriver, whose automation session would cost the
+// web process more than the app itself; its Start is pressed in the tray's menu, as a user would.
+async function pressStartInTheTray(home) {
+  // Moving the mouse tells the X server someone is at the computer, which a running focus watches.
+  await run('xdotool', ['mousemove_relative', '--', '1', '1'], home.env);
+  // The icon comes a moment before its first menu: until then there is no Start to click.
+  const click = ['call', '--session', '--dest', 'org.kde.StatusNotifierWatcher', '--object-path', '/StatusNotifierWatcher',
+    '--method', 'org.stillwander.TestWatcher.Click', 'Start'];
+  await waitFor('Start in the tray menu', () => run('gdbus', click).then(() => true));
+}
+
+/** The panel's view of the newest item must show a focus counting down, its text set by the app. */
+async function expectCountingTooltip() {
+  const before = watcherOutput.length;
+  await run('gdbus', ['call', '--session', '--dest', 'org.kde.StatusNotifierWatcher', '--object-path', '/StatusNotifierWatcher',
+    '--method', 'org.stillwander.TestWatcher.Snapshot']);
+  const line = await waitFor('the panel snapshot', async () => watcherOutput.slice(before).split('\n').find((text) => text.startsWith('{"snapshot"')));
+  const { label } = JSON.parse(line).snapshot;
+  if (!/^Focus - \d+:\d\d left$/.test(label) || label === 'Focus - 25:00 left') throw new Error(`the tray shows "${label}", not a focus counting down`);
 }
 
 /** Waits for the app's tray icon, presses Start when asked, and closes the window into the tray. */
-async function hideInTray(app, window, focus) {
-  // Each start registers one more item with the watcher.
-  appsStarted += 1;
-  const items = () => watcherOutput.split('\n').filter((line) => line.startsWith('{"item"')).length;
-  await waitFor('the tray icon', async () => (items() >= appsStarted ? true : undefined));
-  if (focus) await app.clickStart();
+async function hideInTray(app, home, window, focus) {
+  const registered = () => watcherOutput.slice(app.watcherSeen).split('\n').some((line) => line.startsWith('{"item"'));
+  await waitFor('the tray icon', async () => (registered() ? true : undefined));
+  if (focus) await pressStartInTheTray(home);
   await run(closeRequest, [window]);
   const shown = () => run('xdotool', ['search', '--onlyvisible', '--name', '^Stillwander$']).catch(() => '');
   await waitFor('the window to hide', async () => ((await shown()) === '' ? true : undefined));
@@ -58,17 +78,21 @@ try {
     for (const [index, scenario] of scenarios.entries()) {
       const home = homes[index];
       await waitForNoWebProcesses(homes);
-      const program = scenario.floor ? startFloor(home) : await startDrivenApp(home, appBinary);
+      const program = scenario.floor ? startProgram(floorBinary, home, 'Stillwander floor') : startProgram(appBinary, home, 'Stillwander');
       try {
         const window = await findWindow(program.title);
         if (scenario.floor) await run('xdotool', ['windowunmap', window]);
-        else await hideInTray(program, window, scenario.focus);
+        else await hideInTray(program, home, window, scenario.focus);
         await sleep(settleMs);
         const used = await cpuPerMinute(home, program.own(), measureMs);
+        const running = processesIn(home).filter((pid) => !program.own().includes(pid));
+        if (running.length === 0) throw new Error(`${scenario.name}: the program has ended`);
+        used.pss = pssTotal(running);
+        if (scenario.focus) await expectCountingTooltip();
         results[index].push(used);
         console.error(
           `round ${round}/${rounds} ${scenario.name}: ${used.perMinute.toFixed(3)} CPU-s/min, ` +
-            `${used.wakeUpsPerSecond.toFixed(1)} wake-ups/s (load ${used.load.toFixed(1)})`,
+            `${used.wakeUpsPerSecond.toFixed(1)} wake-ups/s, ${used.pss.toFixed(0)} MB (load ${used.load.toFixed(1)})`,
         );
       } finally {
         await stopAndWait(home, program);
@@ -84,9 +108,10 @@ const width = Math.max(...scenarios.map(({ name }) => name.length)) + 2;
 const medianOf = (index, key) => median(results[index].map((used) => used[key]));
 const floor = medianOf(0, 'perMinute');
 console.log(`\nThe program and all its processes, medians of ${rounds} round(s) of ${measureMs / 1000} s`);
-console.log(`${''.padEnd(width)}${'CPU-s/min'.padStart(10)}${'× floor'.padStart(9)}${'wake-ups/s'.padStart(12)}`);
+console.log(`${''.padEnd(width)}${'CPU-s/min'.padStart(10)}${'× floor'.padStart(9)}${'wake-ups/s'.padStart(12)}${'PSS, MB'.padStart(9)}`);
 for (const [index, { name }] of scenarios.entries()) {
   const cpu = medianOf(index, 'perMinute');
   const ratio = `${(cpu / floor).toFixed(2)}×`;
-  console.log(`${name.padEnd(width)}${cpu.toFixed(3).padStart(10)}${ratio.padStart(9)}${medianOf(index, 'wakeUpsPerSecond').toFixed(1).padStart(12)}`);
+  const wakeUps = medianOf(index, 'wakeUpsPerSecond').toFixed(1);
+  console.log(`${name.padEnd(width)}${cpu.toFixed(3).padStart(10)}${ratio.padStart(9)}${wakeUps.padStart(12)}${medianOf(index, 'pss').toFixed(0).padStart(9)}`);
 }

@@ -85,6 +85,22 @@ export function descendants(pid) {
   return found;
 }
 
+/** The proportional set size of `pid` in kB: its own pages, and its share of those it shares. */
+export const pssOf = (pid) => Number(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m)[1]);
+
+/** The PSS of all of `pids` together, in MB; ended ones are left out. */
+export function pssTotal(pids) {
+  let kB = 0;
+  for (const pid of pids) {
+    try {
+      kB += pssOf(pid);
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return kB / 1024;
+}
+
 const ticksPerSecond = 100; // USER_HZ, the unit of utime and stime on Linux
 
 /** CPU seconds (user + system) each of `pids` has used so far, as pid → seconds; ended ones are left out. */
@@ -111,24 +127,32 @@ export function processesIn(home) {
 }
 
 /**
- * Times each of `pids`' threads has been put on a CPU so far, summed per process (the third field
- * of /proc/<pid>/task/<tid>/schedstat): each is a wake-up, what a laptop's battery feels.
+ * Times each thread of `pids` has been put on a CPU so far (the third field of
+ * /proc/<pid>/task/<tid>/schedstat), as thread id → count: each is a wake-up, what a laptop's
+ * battery feels. Threads, not processes, are the keys, so a thread that ends meanwhile takes its
+ * count out of neither reading.
  */
 export function wakeUps(pids) {
   const counts = new Map();
   for (const pid of pids) {
+    let tasks;
     try {
-      let count = 0;
-      for (const task of readdirSync(`/proc/${pid}/task`)) count += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[2]);
-      counts.set(pid, count);
+      tasks = readdirSync(`/proc/${pid}/task`);
     } catch {
-      // ended meanwhile
+      continue; // ended meanwhile
+    }
+    for (const task of tasks) {
+      try {
+        counts.set(Number(task), Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[2]));
+      } catch {
+        // ended meanwhile
+      }
     }
   }
   return counts;
 }
 
-const sumSince = (before, after) => [...after].reduce((sum, [pid, value]) => sum + value - (before.get(pid) ?? 0), 0);
+const sumSince = (before, after) => [...after].reduce((sum, [key, value]) => sum + value - (before.get(key) ?? 0), 0);
 
 /**
  * CPU seconds per minute and wake-ups per second of the processes of `home` (except `excluded`)

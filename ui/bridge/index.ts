@@ -29,5 +29,5 @@ export {
 } from './presence';
 export { checkAutostart, enableAutostart, disableAutostart } from './autostart';
 export { Menu, type MenuChoice, type MenuItem } from './menu';
-export { TrayIcon, type TrayEvent, type TrayIconOptions } from './tray';
+export { TrayIcon, type TooltipCountdown, type TrayEvent, type TrayIconOptions } from './tray';
 export { exitProcess } from './process';

@@ -18,6 +18,13 @@ export interface TrayIconOptions {
   events: Channel<TrayEvent>;
 }
 
+/** A tooltip the host counts down: `prefix`, the whole `seconds` left as M:SS, `suffix`. */
+export interface TooltipCountdown {
+  prefix: string;
+  seconds: number;
+  suffix: string;
+}
+
 /** The program's icon in the desktop's tray, held by the host. */
 export class TrayIcon {
   private constructor(readonly rid: number) {}
@@ -33,5 +40,13 @@ export class TrayIcon {
 
   async setTooltip(tooltip: string): Promise<void> {
     await invoke('plugin:tray|set_tooltip', { rid: this.rid, tooltip });
+  }
+
+  /**
+   * Has the host count the tooltip down itself, `prefix` + M:SS + `suffix` once a second down to
+   * 0:00, until the next tooltip is set.
+   */
+  async setTooltipCountdown({ prefix, seconds, suffix }: TooltipCountdown): Promise<void> {
+    await invoke('plugin:tray|set_tooltip_countdown', { rid: this.rid, prefix, seconds, suffix });
   }
 }

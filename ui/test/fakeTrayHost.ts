@@ -1,4 +1,5 @@
-import { CLOSE_REQUESTED_EVENT, type MenuItem } from '../bridge';
+import { CLOSE_REQUESTED_EVENT, type MenuItem, type TooltipCountdown } from '../bridge';
+import { formatTime } from '../components/formatTime';
 import { installFakeHost, type FakeHost } from './fakeHost';
 
 export interface FakeMenu {
@@ -19,6 +20,8 @@ export interface FakeTray {
   /** The menu the tray icon shows, and its tooltip. */
   shown: FakeMenu | null;
   tooltip: string | null;
+  /** The countdown the host keeps the tooltip of, if it keeps one (its first text is `tooltip`). */
+  countdown: TooltipCountdown | null;
   /** The texts of the shown menu's entries. */
   menuTexts(): string[];
   /** What the user's choice of the entry with `text` in the shown menu sends. */
@@ -66,6 +69,7 @@ export function installFakeTrayHost(
     menus: [],
     shown: null,
     tooltip: null,
+    countdown: null,
     menuTexts: () => tray.shown?.items.map((item) => item.text) ?? [],
     choose(text) {
       const item = tray.shown?.items.find((candidate) => candidate.text === text);
@@ -109,6 +113,20 @@ export function installFakeTrayHost(
       checkTray(rid);
       if (typeof tooltip !== 'string') throw new Error('The tooltip must be a text');
       tray.tooltip = tooltip;
+      tray.countdown = null;
+    },
+    'plugin:tray|set_tooltip_countdown': ({ rid, prefix, seconds, suffix }) => {
+      checkTray(rid);
+      if (
+        typeof prefix !== 'string' ||
+        typeof suffix !== 'string' ||
+        !Number.isInteger(seconds) ||
+        Number(seconds) < 0
+      ) {
+        throw new Error(`Malformed countdown: ${JSON.stringify({ prefix, seconds, suffix })}`);
+      }
+      tray.countdown = { prefix, seconds: Number(seconds), suffix };
+      tray.tooltip = `${prefix}${formatTime(Number(seconds))}${suffix}`;
     },
     'plugin:resources|close': ({ rid }) => {
       menuOf(rid).closed = true;

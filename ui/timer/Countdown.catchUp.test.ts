@@ -6,10 +6,12 @@ import { Countdown, type CountdownClock } from './Countdown';
 function manualClock() {
   let now = 0;
   let tick: (() => void) | null = null;
+  let period = 0;
   const clock: CountdownClock = {
     now: () => now,
-    setInterval: (callback) => {
+    setInterval: (callback, ms) => {
       tick = callback;
+      period = ms;
       return 1;
     },
     clearInterval: () => {
@@ -27,6 +29,10 @@ function manualClock() {
     },
     get ticking() {
       return tick !== null;
+    },
+    /** How far apart the current tick's firings are. */
+    get period() {
+      return period;
     },
   };
 }
@@ -110,5 +116,61 @@ describe('Countdown against a late or throttled tick', () => {
     time.advance(3200);
     time.fire();
     expect(countdown.timeLeft).toBe(297);
+  });
+});
+
+describe('Countdown ticking at its end only', () => {
+  function runningAtEndOnly(length: number) {
+    const time = manualClock();
+    const countdown = new Countdown(length, time.clock);
+    countdown.startTimer();
+    time.advance(400);
+    countdown.setTicksAtEndOnly(true);
+    return { time, countdown };
+  }
+
+  it('sleeps until the count reaches 0, stands still meanwhile and catches up when asked', () => {
+    const { time, countdown } = runningAtEndOnly(1500);
+    expect(time.period).toBe(1_499_600);
+
+    time.advance(600_000);
+    expect(countdown.timeLeft).toBe(1500);
+    countdown.catchUp();
+    expect(countdown.timeLeft).toBe(900);
+    expect(countdown.progress).toBeCloseTo(40, 10);
+
+    time.advance(899_600); // the end, as the tick was set
+    time.fire();
+    expect(countdown.state).toMatchObject({ timeLeft: 0, isRunning: true });
+    // As with every-second ticks, it stops on the firing a second after the one that reached 0.
+    expect(time.period).toBe(1000);
+    time.advance(1000);
+    time.fire();
+    expect(countdown.state).toMatchObject({ timeLeft: 0, isRunning: false });
+    expect(time.ticking).toBe(false);
+  });
+
+  it('moves the end when the time left changes, and a pause keeps the time that passed', () => {
+    const { time, countdown } = runningAtEndOnly(1500);
+    time.advance(10_000);
+    countdown.setTimer(300);
+    expect(time.period).toBe(299_600);
+    countdown.giveBack(100);
+    expect(time.period).toBe(399_600);
+
+    time.advance(100_000);
+    countdown.pauseTimer();
+    expect(countdown.state).toMatchObject({ timeLeft: 300, isRunning: false });
+  });
+
+  it('takes the time that passed when it is left and ticks every second again', () => {
+    const { time, countdown } = runningAtEndOnly(1500);
+    time.advance(61_000);
+    countdown.setTicksAtEndOnly(false);
+    expect(countdown.timeLeft).toBe(1439);
+    expect(time.period).toBe(1000);
+    time.advance(1000);
+    time.fire();
+    expect(countdown.timeLeft).toBe(1438);
   });
 });

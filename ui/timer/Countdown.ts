@@ -41,6 +41,11 @@ const wholeSeconds = (seconds: number) => Math.max(0, Math.floor(seconds));
  * passed since the last decrement on the monotonic clock (at least one, never below 0) and
  * keeps the sub-second remainder for the next firing, which keeps long runs free of drift.
  * With regular firings that is exactly one second each.
+ *
+ * While nobody watches the seconds (the window hidden in the tray), `setTicksAtEndOnly` lets a
+ * running countdown sleep until the moment it reaches 0 instead of waking every second. Its
+ * values then stand still in between; `catchUp` brings them up to the time that really passed,
+ * and leaving that mode does so at once.
  */
 export class Countdown {
   readonly #clock: CountdownClock;
@@ -48,6 +53,7 @@ export class Countdown {
   #initialTime: number;
   #referenceLength: number;
   #tick: unknown = null;
+  #atEndOnly = false;
   /** Monotonic time up to which seconds have been taken off `timeLeft`. */
   #countedUntil = 0;
   #state: CountdownState;
@@ -85,21 +91,24 @@ export class Countdown {
   setInitialTime(seconds: number): void {
     const length = wholeSeconds(seconds);
     if (length === this.#initialTime) return;
+    this.catchUp();
     this.#initialTime = length;
     this.#referenceLength = length;
     this.#update({ timeLeft: length, progress: 0 });
+    this.#retime();
   }
 
   startTimer(): void {
     if (this.#tick !== null) return;
     // The first decrement is a full second away: a pause forgets the part-second before it.
     this.#countedUntil = this.#clock.now();
-    this.#tick = this.#clock.setInterval(() => this.#onTick(), TICK_MS);
+    this.#startTick();
     this.#update({ isRunning: true });
   }
 
   pauseTimer(): void {
     if (this.#tick === null) return;
+    this.#catchUp();
     this.#removeTick();
     this.#update({ isRunning: false });
   }
@@ -111,13 +120,33 @@ export class Countdown {
 
   /** Jumps to `seconds` left; a running countdown counts on from there. */
   setTimer(seconds: number): void {
+    this.catchUp();
     this.#update({ timeLeft: wholeSeconds(seconds), progress: 0 });
+    this.#retime();
   }
 
   /** Gives `seconds` back to the count, up to the reference length; progress follows. */
   giveBack(seconds: number): void {
+    this.catchUp();
     const left = Math.min(this.#referenceLength, this.#state.timeLeft + wholeSeconds(seconds));
     this.#update({ timeLeft: left, progress: this.#progressAt(left) });
+    this.#retime();
+  }
+
+  /**
+   * With `atEndOnly`, a running countdown wakes only when it reaches 0 (and a second later, to
+   * stop); without, every second again, after catching up with the time that passed meanwhile.
+   */
+  setTicksAtEndOnly(atEndOnly: boolean): void {
+    if (atEndOnly === this.#atEndOnly) return;
+    this.#atEndOnly = atEndOnly;
+    if (!atEndOnly) this.#catchUp();
+    if (this.#tick !== null) this.#startTick();
+  }
+
+  /** Takes off the whole seconds that passed since the last one taken, as a firing would. */
+  catchUp(): void {
+    if (this.#tick !== null) this.#catchUp();
   }
 
   #onTick(): void {
@@ -128,12 +157,40 @@ export class Countdown {
       return;
     }
     const passed = Math.floor((this.#clock.now() - this.#countedUntil) / TICK_MS);
-    const seconds = Math.min(Math.max(1, passed), timeLeft);
+    this.#takeOff(Math.max(1, passed));
+    this.#retime();
+  }
+
+  #catchUp(): void {
+    const passed = Math.floor((this.#clock.now() - this.#countedUntil) / TICK_MS);
+    if (passed > 0 && this.#state.timeLeft > 0) this.#takeOff(passed);
+  }
+
+  #takeOff(passed: number): void {
+    const { timeLeft } = this.#state;
+    const seconds = Math.min(passed, timeLeft);
     // The mark moves by exactly the seconds taken, so an early firing (which still takes its
     // second) is not counted twice when a later firing catches up.
     this.#countedUntil += seconds * TICK_MS;
     const left = timeLeft - seconds;
     this.#update({ timeLeft: left, progress: this.#progressAt(left) });
+  }
+
+  /** While ticking at the end only, a change of the time left moves the end. */
+  #retime(): void {
+    if (this.#atEndOnly && this.#tick !== null) this.#startTick();
+  }
+
+  #startTick(): void {
+    this.#removeTick();
+    this.#tick = this.#clock.setInterval(() => this.#onTick(), this.#tickPeriod());
+  }
+
+  /** A second; while ticking at the end only, the time until the count reaches 0. */
+  #tickPeriod(): number {
+    const { timeLeft } = this.#state;
+    if (!this.#atEndOnly || timeLeft === 0) return TICK_MS;
+    return Math.max(0, timeLeft * TICK_MS - (this.#clock.now() - this.#countedUntil));
   }
 
   /** Elapsed share of the reference length; a jump above it (setTimer) reads as no progress. */

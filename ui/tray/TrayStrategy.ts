@@ -2,7 +2,7 @@ import { Channel, Menu, type MenuChoice, type MenuItem, type TrayIcon } from '..
 import { quitProgram } from './mainWindow';
 import type { StatusStrategy } from './StrategyHolder';
 import type { TimerStatus, TrayHandlers } from './TimerStatus';
-import { formatTooltip, MENU_IDS, READY_TOOLTIP, trayMenuItems } from './trayTexts';
+import { formatTooltip, MENU_IDS, READY_TOOLTIP, tooltipCountdown, trayMenuItems } from './trayTexts';
 
 export interface Ref<T> {
   current: T;
@@ -11,7 +11,9 @@ export interface Ref<T> {
 /**
  * In the host, the tray icon carries the status: its menu follows the phase and whether it runs,
  * its tooltip the time left. The menu is rebuilt only when `isPaused` or `isBreak` changes, so a
- * running phase costs one tooltip change a second and nothing more.
+ * running phase costs one tooltip change a second and nothing more. While the page is hidden, a
+ * running phase's tooltip is handed to the host to count down, so that the page can sleep until
+ * the phase ends instead of sending a text every second.
  */
 export class TrayStrategy implements StatusStrategy {
   /**
@@ -46,7 +48,7 @@ export class TrayStrategy implements StatusStrategy {
     this.prevStateRef.current = status;
     const menuSet = menuChanges ? this.#inTurn(() => this.#replaceMenu(tray, trayMenuItems(status))) : null;
     // Queued at once, so it follows this status's menu and comes before any later tooltip.
-    this.#inTurn(() => tray.setTooltip(this.formatTooltip(status))).catch(() => {});
+    this.#inTurn(() => this.#showTooltip(tray, status)).catch(() => {});
     try {
       await menuSet;
     } catch (error) {
@@ -58,6 +60,20 @@ export class TrayStrategy implements StatusStrategy {
   async attach(tray: TrayIcon): Promise<void> {
     await this.#setFirstMenu(tray);
     this.trayRef.current = tray;
+  }
+
+  /**
+   * Shows the status's tooltip again whenever the page is hidden or shown, so that the host
+   * counts it down exactly while nobody sees the page. Answers the function that stops that.
+   */
+  followVisibility(): () => void {
+    const showAgain = () => {
+      const tray = this.trayRef.current;
+      const status = this.prevStateRef.current;
+      if (tray && status) this.#inTurn(() => this.#showTooltip(tray, status)).catch(() => {});
+    };
+    document.addEventListener('visibilitychange', showAgain);
+    return () => document.removeEventListener('visibilitychange', showAgain);
   }
 
   /** Puts back the first menu and the "Ready" tooltip, while the tray has shown no status yet. */
@@ -73,6 +89,12 @@ export class TrayStrategy implements StatusStrategy {
       await this.#replaceMenu(tray, trayMenuItems(null));
       await tray.setTooltip(READY_TOOLTIP);
     });
+  }
+
+  #showTooltip(tray: TrayIcon, status: TimerStatus): Promise<void> {
+    if (document.visibilityState === 'hidden' && !status.isPaused)
+      return tray.setTooltipCountdown(tooltipCountdown(status));
+    return tray.setTooltip(this.formatTooltip(status));
   }
 
   #inTurn(change: () => Promise<void>): Promise<void> {

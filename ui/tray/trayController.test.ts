@@ -39,7 +39,14 @@ async function startReadyTray() {
   return started;
 }
 
+/** Sets what document.visibilityState answers and announces it, as the web view does. */
+function setVisibility(state: DocumentVisibilityState) {
+  Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}
+
 afterEach(() => {
+  Reflect.deleteProperty(document, 'visibilityState');
   stops.splice(0).forEach((stop) => stop());
   vi.restoreAllMocks();
 });
@@ -190,6 +197,26 @@ describe('tray status', () => {
     expect(tray.tooltip).toBe('Focus - 25:00 left');
     expect(tray.menuTexts()).toEqual(['Pause', 'Open', 'Quit']);
     await vi.waitFor(() => expect(tray.menus.filter((menu) => !menu.closed)).toEqual([tray.shown]));
+  });
+
+  it('hands a running phase to the host to count down while the page is hidden, and takes it back when shown', async () => {
+    const { host, tray, updateNotifier } = await startReadyTray();
+    await updateNotifier(focus(1499));
+    setVisibility('hidden');
+    await vi.waitFor(() => expect(tray.countdown).toEqual({ prefix: 'Focus - ', seconds: 1499, suffix: ' left' }));
+    expect(tray.tooltip).toBe('Focus - 24:59 left');
+
+    // A paused phase has nothing to count; the next running one is handed over again.
+    await updateNotifier(pause(focus(1400)));
+    await vi.waitFor(() => expect(tray.tooltip).toBe('Focus - 23:20 left'));
+    expect(tray.countdown).toBeNull();
+    await updateNotifier(rest(300));
+    await vi.waitFor(() => expect(tray.countdown).toEqual({ prefix: 'Break - ', seconds: 300, suffix: ' left' }));
+
+    setVisibility('visible');
+    await vi.waitFor(() => expect(tray.countdown).toBeNull());
+    expect(tray.tooltip).toBe('Break - 5:00 left');
+    expect(host.callsTo('plugin:tray|set_tooltip_countdown')).toHaveLength(2);
   });
 
   it('ends with the latest status when statuses come faster than the host answers', async () => {

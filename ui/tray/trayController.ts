@@ -78,6 +78,7 @@ export function createTrayController(): TrayController {
       if (!tray) return () => void (started -= 1);
       let stopped = false;
       let stopHiding: UnlistenFn | undefined;
+      const stopFollowing = tray.followVisibility();
       const ready = (trayReady ??= setUpTray(tray));
       // Listening starts before the tray is there, so that no close request falls between the
       // tray showing its menu and the window hiding on close.
@@ -89,6 +90,7 @@ export function createTrayController(): TrayController {
         started -= 1;
         stopped = true;
         stopHiding?.();
+        stopFollowing();
       };
     },
   };

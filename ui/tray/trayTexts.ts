@@ -1,5 +1,5 @@
 import { formatTime } from '../components/formatTime';
-import type { MenuItem } from '../bridge';
+import type { MenuItem, TooltipCountdown } from '../bridge';
 import type { TimerStatus } from './TimerStatus';
 
 export const TRAY_TITLE = 'Stillwander';
@@ -14,9 +14,15 @@ export const MENU_IDS = {
 
 const phaseName = (status: TimerStatus) => (status.isBreak ? 'Break' : 'Focus');
 
+/** The tray's tooltip for a status as the host counts it down: "Focus - ", the time, " left". */
+export function tooltipCountdown(status: TimerStatus): TooltipCountdown {
+  return { prefix: `${phaseName(status)} - `, seconds: status.timeLeft, suffix: ' left' };
+}
+
 /** The tray's tooltip for a status, e.g. "Focus - 24:59 left". */
 export function formatTooltip(status: TimerStatus): string {
-  return `${phaseName(status)} - ${formatTime(status.timeLeft)} left`;
+  const { prefix, seconds, suffix } = tooltipCountdown(status);
+  return `${prefix}${formatTime(seconds)}${suffix}`;
 }
 
 /** The page title of the browser build, e.g. "🧐 Focus - 24:59 - Stillwander". */

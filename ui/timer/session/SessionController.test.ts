@@ -41,6 +41,32 @@ describe('SessionController', () => {
     expect(s.published.at(-1)).toMatchObject({ timeLeft: 97, isPaused: true });
   });
 
+  it('with nobody watching the seconds, wakes only when a phase ends and acts on the time that passed', () => {
+    const s = session({ autoBreak: true });
+    s.controller.handleStartPause();
+    s.seconds(3);
+    s.controller.setSecondsWatched(false);
+    const published = s.published.length;
+    s.seconds(50);
+    expect(s.published).toHaveLength(published);
+
+    // Paused from the tray: where the time really stands, not where it was last published.
+    s.controller.handleStartPause();
+    expect(s.published.at(-1)).toMatchObject({ timeLeft: 47, isPaused: true });
+    s.controller.handleStartPause();
+    s.seconds(46);
+    expect(s.announced).toEqual([]);
+    s.seconds(1);
+    expect(s.announced).toHaveLength(1);
+    expect(s.published.at(-1)).toMatchObject({ timeLeft: 60, isBreak: true, isPaused: false });
+
+    s.seconds(30);
+    s.controller.setSecondsWatched(true);
+    expect(s.view().time).toBe('0:30');
+    s.seconds(1);
+    expect(s.published.at(-1)).toMatchObject({ timeLeft: 29 });
+  });
+
   it('logs the debug line with the state before the change', () => {
     const s = session();
     s.controller.handleStartPause();

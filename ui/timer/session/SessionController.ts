@@ -144,6 +144,15 @@ export class SessionController {
     });
   }
 
+  /**
+   * Whether anyone sees the seconds go by. Nobody does while the host's window is hidden in the
+   * tray: the countdown then wakes only when its phase ends (the tray counts its tooltip down
+   * itself), and every operation first catches up with the time that passed.
+   */
+  setSecondsWatched(watched: boolean): void {
+    this.#countdown.setTicksAtEndOnly(!watched);
+  }
+
   /** Starts acting and publishes the status; answers the function that discards the session. */
   attach(): () => void {
     this.#attached = true;
@@ -289,7 +298,10 @@ export class SessionController {
   }
 
   #run(steps: () => void): void {
-    this.#nested(steps);
+    this.#nested(() => {
+      this.#countdown.catchUp();
+      steps();
+    });
     if (this.#nesting > 0) return;
     this.#nested(() => {
       this.#endPhasesAtZero();

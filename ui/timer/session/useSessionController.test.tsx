@@ -37,6 +37,14 @@ function renderSession(env: SessionSurroundings, overrides: Partial<Settings> = 
 
 const seconds = (count: number) => act(() => vi.advanceTimersByTime(count * 1000));
 
+/** Sets what document.visibilityState answers and announces it, as the web view does. */
+function setVisibility(state: DocumentVisibilityState) {
+  act(() => {
+    Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
 describe('useSessionController', () => {
   runOnFakeTimers();
   afterEach(() => void Reflect.deleteProperty(document, 'visibilityState'));
@@ -126,10 +134,7 @@ describe('useSessionController', () => {
     let renders = 0;
     const { result } = renderSession(env, { focusDuration: 5, breakDuration: 300 }, () => (renders += 1));
     act(() => result.current.controller.handleStartPause());
-    act(() => {
-      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
+    setVisibility('hidden');
     const rendersWhileHidden = renders;
     seconds(5);
     await act(async () => {});
@@ -137,11 +142,31 @@ describe('useSessionController', () => {
     expect(env.notifications.sendBreakNotification).toHaveBeenCalledWith('wrist');
     expect(env.statuses.at(-1)).toMatchObject({ timeLeft: 300, isPaused: true, isBreak: false });
 
-    act(() => {
-      Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
+    setVisibility('visible');
     expect(result.current.view).toMatchObject({ isBreakDialogOpen: true, time: '5:00' });
+  });
+
+  it('inside the host, while hidden, publishes only when the phase ends and catches up when shown', async () => {
+    installFakeHost({ 'plugin:presence|configure': () => null });
+    const env = surroundings();
+    const { result } = renderSession(env, { focusDuration: 60, breakDuration: 300 });
+    await act(async () => {});
+    act(() => result.current.controller.handleStartPause());
+    seconds(2);
+    setVisibility('hidden');
+    const published = env.statuses.length;
+    seconds(30);
+    expect(env.statuses).toHaveLength(published);
+
+    setVisibility('visible');
+    expect(env.statuses.at(-1)).toMatchObject({ timeLeft: 28, isPaused: false });
+    expect(result.current.view.time).toBe('0:28');
+
+    setVisibility('hidden');
+    seconds(28);
+    await act(async () => {});
+    expect(env.notifications.sendBreakNotification).toHaveBeenCalledTimes(1);
+    expect(env.statuses.at(-1)).toMatchObject({ timeLeft: 300, isPaused: true, isBreak: false });
   });
 
   it("inside the host follows the user's presence and has idle time watched while a phase runs", async () => {

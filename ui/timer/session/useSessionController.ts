@@ -82,6 +82,8 @@ export function useSessionController(): { view: SessionView; controller: Session
   // Nobody sees a hidden page: it is drawn again when it shows, not each second (the tray and the
   // phase ends don't wait for drawing).
   const visible = usePageVisible();
+  // In a browser, a hidden tab still shows its title, which counts every second.
+  useEffect(() => controller.setSecondsWatched(visible || !isHostPresent()), [controller, visible]);
   const view = useSyncExternalStore(visible ? controller.subscribe : ignoreChanges, controller.getView);
   return { view, controller };
 }
