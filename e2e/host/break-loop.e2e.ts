@@ -107,4 +107,25 @@ describe('a working session from the tray and the notifications', () => {
     expect((await windowInfo(home.env, window.id)).viewable).toBe(false);
     await takeTheBreakThenSkipIt(announcement, window.id);
   });
+
+  it("counts the tray's tooltip down every second with the window in the tray, and on when it shows", async () => {
+    home.storeSettings({ focusDuration: 30, breaks: { back: true, wrist: false, eyes: false } });
+    app = startApp(home);
+    const window = await findWindow(home.env, 'Stillwander');
+    await trayShows('the ready session', menuIs(['Start', 'Open', 'Quit']));
+    await run(sendCloseRequest, [window.id], home.env);
+    await waitUntilShown(window.id, false);
+
+    await watcher!.click('Start');
+    const counted = new Set<string>();
+    await trayShows('three seconds counted in the tray', (shown) => {
+      if (/^Focus - 0:[0-2]\d left$/.test(shown.title ?? '') && shown.label === shown.title) counted.add(shown.title!);
+      return counted.size >= 3;
+    });
+    await watcher!.click('Open');
+    await waitUntilShown(window.id, true);
+    const before = (await watcher!.snapshot()).title;
+    await trayShows('the count going on with the window shown', (shown) => shown.title !== before);
+    expect((await watcher!.snapshot()).title).toMatch(/^Focus - 0:[0-2]\d left$/);
+  });
 });
