@@ -41,24 +41,35 @@ function startProgram(binary, home, title) {
   return { title, watcherSeen, own: () => [], stop: async () => child.kill('SIGTERM') };
 }
 
+const watcherCall = (method, ...args) =>
+  run('gdbus', ['call', '--session', '--dest', 'org.kde.StatusNotifierWatcher', '--object-path', '/StatusNotifierWatcher',
+    '--method', `org.stillwander.TestWatcher.${method}`, ...args]);
+
+/** What the panel shows of the newest item: its title, label and menu. */
+async function panelSnapshot() {
+  const before = watcherOutput.length;
+  await watcherCall('Snapshot');
+  const line = await waitFor('the panel snapshot', async () => watcherOutput.slice(before).split('\n').find((text) => text.startsWith('{"snapshot"')));
+  return JSON.parse(line).snapshot;
+}
+
 // The app runs as a user starts it, not under WebDriver, whose automation session would cost the
 // web process more than the app itself; its Start is pressed in the tray's menu, as a user would.
 async function pressStartInTheTray(home) {
   // Moving the mouse tells the X server someone is at the computer, which a running focus watches.
   await run('xdotool', ['mousemove_relative', '--', '1', '1'], home.env);
-  // The icon comes a moment before its first menu: until then there is no Start to click.
-  const click = ['call', '--session', '--dest', 'org.kde.StatusNotifierWatcher', '--object-path', '/StatusNotifierWatcher',
-    '--method', 'org.stillwander.TestWatcher.Click', 'Start'];
-  await waitFor('Start in the tray menu', () => run('gdbus', click).then(() => true));
+  const offersPause = async () => ((await panelSnapshot()).menu.some(({ label, visible }) => visible && label === 'Pause') ? true : undefined);
+  // A click that comes before the session has taken over the tray's menu does nothing: it is made
+  // again, but only after the last one had time to show.
+  await waitFor('a focus running', async () => {
+    await watcherCall('Click', 'Start').catch(() => undefined);
+    return waitFor('Pause in the tray menu', offersPause, 2000).catch(() => undefined);
+  });
 }
 
 /** The panel's view of the newest item must show a focus counting down, its text set by the app. */
 async function expectCountingTooltip() {
-  const before = watcherOutput.length;
-  await run('gdbus', ['call', '--session', '--dest', 'org.kde.StatusNotifierWatcher', '--object-path', '/StatusNotifierWatcher',
-    '--method', 'org.stillwander.TestWatcher.Snapshot']);
-  const line = await waitFor('the panel snapshot', async () => watcherOutput.slice(before).split('\n').find((text) => text.startsWith('{"snapshot"')));
-  const { label } = JSON.parse(line).snapshot;
+  const { label } = await panelSnapshot();
   if (!/^Focus - \d+:\d\d left$/.test(label) || label === 'Focus - 25:00 left') throw new Error(`the tray shows "${label}", not a focus counting down`);
 }
 
