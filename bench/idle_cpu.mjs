@@ -15,9 +15,11 @@ const appBinaries = options.app.map((path) => resolve(repo, path));
 const floorBinary = join(repo, 'build/bench/floor');
 for (const binary of [...appBinaries, floorBinary]) if (!existsSync(binary)) throw new Error(`${binary} is missing`);
 
-/** The bare WebKitGTK window with a static page. */
-async function startFloor(home) {
-  const child = spawn(floorBinary, [], { env: home.env, stdio: 'ignore' });
+const handWrittenPage = join(repo, 'bench/floor/countdown.html');
+
+/** The bare WebKitGTK window with a static page, or with the page file `page`. */
+async function startFloor(home, page) {
+  const child = spawn(floorBinary, page ? [page] : [], { env: home.env, stdio: 'ignore' });
   return { title: 'Stillwander floor', own: () => [], stop: async () => child.kill('SIGTERM') };
 }
 
@@ -31,7 +33,9 @@ async function startApp(home, appBinary, countdown) {
 // With several builds of the app (--app, to compare a change), each has its rows, named by its path.
 const appName = (binary) => (appBinaries.length > 1 ? ` (${binary.replace(repo, '')})` : '');
 const scenarios = [
-  { name: 'bare web view (floor)', start: startFloor },
+  { name: 'bare web view (floor)', start: (home) => startFloor(home) },
+  // What the view does while counting, written by hand: the floor of the countdown's own cost.
+  { name: 'hand-written countdown page (floor)', start: (home) => startFloor(home, handWrittenPage) },
   ...appBinaries.flatMap((binary) => [
     { name: `main layout, countdown not started${appName(binary)}`, start: (home) => startApp(home, binary, false) },
     { name: `main layout, countdown running${appName(binary)}`, start: (home) => startApp(home, binary, true) },
@@ -79,4 +83,10 @@ console.log(`${''.padEnd(width)}${'visible'.padStart(10)}${'unmapped'.padStart(1
 for (const [index, { name }] of scenarios.entries()) {
   const { visible, unmapped } = results[index];
   console.log(`${name.padEnd(width)}${median(visible).toFixed(2).padStart(10)}${median(unmapped).toFixed(2).padStart(10)}`);
+}
+const handWritten = median(results[1].visible);
+for (const [index, { name }] of scenarios.entries()) {
+  if (name.startsWith('main layout, countdown running')) {
+    console.log(`${name}, shown: ${(median(results[index].visible) / handWritten).toFixed(2)}× the hand-written page`);
+  }
 }

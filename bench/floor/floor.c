@@ -1,7 +1,8 @@
 // The floor of the start-up benchmark: the least a WebKitGTK 4.1 program does to show a page.
 // One 800x600 window, one web view with the host's web-view settings (persistent data folders,
 // hardware acceleration "never", hidden-page timer throttling off) and a static page that looks
-// roughly like the countdown view. What our host spends beyond this is ours to explain.
+// roughly like the countdown view, or the page file named by the first argument (the idle-cpu
+// benchmark's hand-written countdown). What our host spends beyond this is ours to explain.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -46,7 +47,13 @@ int main(int argc, char **argv) {
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
 
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), kPage, "about:blank");
+  if (argc > 1) {
+    char *uri = g_filename_to_uri(argv[1], NULL, NULL);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri);
+    g_free(uri);
+  } else {
+    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), kPage, "about:blank");
+  }
   gtk_widget_show_all(window);
   gtk_main();
   return 0;
