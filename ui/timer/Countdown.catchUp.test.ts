@@ -173,4 +173,14 @@ describe('Countdown ticking at its end only', () => {
     time.fire();
     expect(countdown.timeLeft).toBe(1438);
   });
+
+  it('leaves a paused countdown where it stood, however long it was hidden', () => {
+    const { time, countdown } = runningAtEndOnly(1500);
+    time.advance(10_000);
+    countdown.pauseTimer();
+    time.advance(600_000);
+    countdown.setTicksAtEndOnly(false);
+    countdown.catchUp();
+    expect(countdown.state).toMatchObject({ timeLeft: 1490, isRunning: false });
+  });
 });

@@ -108,7 +108,7 @@ export class Countdown {
 
   pauseTimer(): void {
     if (this.#tick === null) return;
-    this.#catchUp();
+    this.catchUp();
     this.#removeTick();
     this.#update({ isRunning: false });
   }
@@ -140,13 +140,17 @@ export class Countdown {
   setTicksAtEndOnly(atEndOnly: boolean): void {
     if (atEndOnly === this.#atEndOnly) return;
     this.#atEndOnly = atEndOnly;
-    if (!atEndOnly) this.#catchUp();
+    if (!atEndOnly) this.catchUp();
     if (this.#tick !== null) this.#startTick();
   }
 
-  /** Takes off the whole seconds that passed since the last one taken, as a firing would. */
+  /**
+   * Takes off the whole seconds that passed since the last one taken, as a firing would; a
+   * countdown that stands still has nothing to catch up.
+   */
   catchUp(): void {
-    if (this.#tick !== null) this.#catchUp();
+    const passed = this.#secondsPassed();
+    if (this.#tick !== null && passed > 0 && this.#state.timeLeft > 0) this.#takeOff(passed);
   }
 
   #onTick(): void {
@@ -156,14 +160,13 @@ export class Countdown {
       this.#update({ isRunning: false });
       return;
     }
-    const passed = Math.floor((this.#clock.now() - this.#countedUntil) / TICK_MS);
-    this.#takeOff(Math.max(1, passed));
+    this.#takeOff(Math.max(1, this.#secondsPassed()));
     this.#retime();
   }
 
-  #catchUp(): void {
-    const passed = Math.floor((this.#clock.now() - this.#countedUntil) / TICK_MS);
-    if (passed > 0 && this.#state.timeLeft > 0) this.#takeOff(passed);
+  /** Whole seconds since the last one taken off. */
+  #secondsPassed(): number {
+    return Math.floor((this.#clock.now() - this.#countedUntil) / TICK_MS);
   }
 
   #takeOff(passed: number): void {
