@@ -2,10 +2,10 @@
 // bus; the method is described there). Starts each scenario in turn, measures the CPU time of the
 // program and every process it started while the window is shown and then while it is unmapped,
 // and prints a table.
-import { spawn } from 'node:child_process';
 import { existsSync, rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { findWindow, run, startDrivenApp, stopAndWait } from './lib/driver.mjs';
+import { findWindow, run, startFloor, stopAndWait } from './lib/driver.mjs';
+import { startAppAsUser, startTrayWatcher } from './lib/tray.mjs';
 import { completeOnboarding, cpuPerMinute, measuringOptions, median, scratchHome, sleep, waitForNoWebProcesses } from './lib/processes.mjs';
 
 const repo = new URL('..', import.meta.url).pathname;
@@ -17,16 +17,10 @@ for (const binary of [...appBinaries, floorBinary]) if (!existsSync(binary)) thr
 
 const handWrittenPage = join(repo, 'bench/floor/countdown.html');
 
-/** The bare WebKitGTK window with a static page, or with the page file `page`. */
-async function startFloor(home, page) {
-  const child = spawn(floorBinary, page ? [page] : [], { env: home.env, stdio: 'ignore' });
-  return { title: 'Stillwander floor', own: () => [], stop: async () => child.kill('SIGTERM') };
-}
-
-/** Stillwander through WebKitWebDriver, on its main layout; with `countdown`, its Start pressed. */
+/** Stillwander started as a user starts it; with `countdown`, its Start pressed in the tray's menu. */
 async function startApp(home, appBinary, countdown) {
-  const app = await startDrivenApp(home, appBinary);
-  if (countdown) await app.clickStart();
+  const app = await startAppAsUser(appBinary, home, watcher);
+  if (countdown) await app.pressStart();
   return app;
 }
 
@@ -38,7 +32,7 @@ const scenarios = [
   { name: 'hand-written countdown page (floor)', start: (home) => startFloor(home, handWrittenPage) },
   ...appBinaries.flatMap((binary) => [
     { name: `main layout, countdown not started${appName(binary)}`, start: (home) => startApp(home, binary, false) },
-    { name: `main layout, countdown running${appName(binary)}`, start: (home) => startApp(home, binary, true) },
+    { name: `main layout, countdown running${appName(binary)}`, start: (home) => startApp(home, binary, true), countdown: true },
   ]),
 ];
 const homes = scenarios.map(() => {
@@ -48,6 +42,7 @@ const homes = scenarios.map(() => {
 });
 
 const results = scenarios.map(() => ({ visible: [], unmapped: [] }));
+const watcher = await startTrayWatcher();
 try {
   for (let round = 1; round <= rounds; round++) {
     for (const [index, scenario] of scenarios.entries()) {
@@ -56,7 +51,8 @@ try {
       const program = await scenario.start(home);
       try {
         const window = await findWindow(program.title);
-        const timeBefore = await program.timeLeft?.();
+        const { countdown } = scenario;
+        const timeBefore = countdown ? await program.timeLeft() : undefined;
         await sleep(settleMs);
         const visible = await cpuPerMinute(home, program.own(), measureMs);
         await run('xdotool', ['windowunmap', window]);
@@ -65,7 +61,7 @@ try {
         results[index].visible.push(visible.perMinute);
         results[index].unmapped.push(unmapped.perMinute);
         // A running countdown must have kept counting all along, unmapped too.
-        const counted = timeBefore === undefined ? '' : `, counted ${timeBefore - (await program.timeLeft())} s`;
+        const counted = countdown ? `, counted ${timeBefore - (await program.timeLeft())} s` : '';
         console.error(`round ${round}/${rounds} ${scenario.name}: visible ${visible.perMinute.toFixed(2)} (load ${visible.load.toFixed(1)}), ` +
           `unmapped ${unmapped.perMinute.toFixed(2)} (load ${unmapped.load.toFixed(1)}) CPU-s/min${counted}`);
       } finally {
@@ -74,6 +70,7 @@ try {
     }
   }
 } finally {
+  watcher.stop();
   for (const home of homes) rmSync(home.root, { recursive: true, force: true });
 }
 
