@@ -88,6 +88,27 @@ describe('the preference files of the real app', () => {
       expect(storedSettings()).toEqual(changed);
     });
 
+    it('a page loaded again reads the changes made since the start, not the files handed to the first page', async () => {
+      home.storeSettings({ focusDuration: 600 });
+      app = await DrivenApp.start(home);
+      const showsTime = async (time: string) => {
+        const body = await app.session.findElement('//body');
+        return (await app.session.elementText(body)).includes(time) ? true : undefined;
+      };
+      await waitFor('the stored 10:00 focus', () => showsTime('10:00'));
+      await waitFor('the merged record written back', async () => (storedSettings()?.autoFocus ? true : undefined));
+
+      const rid = await invoke(app.session, 'plugin:store|load', { path: 'settings.json' });
+      await invoke(app.session, 'plugin:store|set', {
+        rid: rid.ok && rid.value,
+        key: 'preferences.settings',
+        value: { ...storedSettings(), focusDuration: 900 },
+      });
+      await app.session.refresh();
+      await waitFor('the changed 15:00 focus', () => showsTime('15:00'));
+      await waitFor('the change on disk', async () => (storedSettings()?.focusDuration === 900 ? true : undefined));
+    });
+
     it('still saves a change made 10 ms before SIGTERM, and ends with 0', async () => {
       app = await DrivenApp.start(home);
       await waitFor('the record of the first start', async () => readSettingsFile());

@@ -1,6 +1,7 @@
 // The Stillwander host process: composes the host, builds the compiled-in context, opens the
 // main window with the UI and runs the event loop until the last window is gone.
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <variant>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "core/single_instance/handoff_report.hpp"
 #include "core/store/store_commands.hpp"
 #include "core/store/store_service.hpp"
+#include "core/store/stored_files_script.hpp"
 #include "core/tray/tray_commands.hpp"
 #include "core/updater/updater_commands.hpp"
 #include "core/updater/updater_settings_check.hpp"
@@ -142,6 +145,10 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   // so a change made just before the end is on disk.
   StoreService stores(own_folder(folders.config), scheduler, events, resources);
   register_store_commands(dispatcher, stores);
+  // The files the first view is drawn from come with the first page, so it is drawn with the
+  // user's durations and choices at once instead of after two round trips per file.
+  constexpr std::array<std::string_view, 2> kFirstViewStores{"onboarding.json", "settings.json"};
+  scripts.add({.source = stored_files_script(own_folder(folders.config), kFirstViewStores), .first_page_only = true});
   app.add_exit_hook([&stores] { stores.save_all(); });
 
   // 4. Updater service. A build whose update settings are unusable does not start. A new version

@@ -30,6 +30,7 @@ function startWithStore(files: StoreFiles = {}) {
 
 describe('SettingsProvider', () => {
   afterEach(() => {
+    delete window.__STILLWANDER_STORED__;
     vi.mocked(createPreferenceStore).mockReset();
     vi.restoreAllMocks();
   });
@@ -43,6 +44,16 @@ describe('SettingsProvider', () => {
     expect(result.current.settings).toEqual(defaultSettings);
     expect(host.callsTo('plugin:store|load')).toEqual([{ path: 'settings.json' }]);
     expect(host.callsTo('plugin:store|get')).toEqual([{ rid: 1, key: KEY }]);
+  });
+
+  it('holds a record that came with the page from its first render on, and reads nothing from the host', async () => {
+    window.__STILLWANDER_STORED__ = { 'settings.json': { [KEY]: { focusDuration: 600 } } };
+    const { result, host, writes } = startWithStore({ 'settings.json': { [KEY]: { focusDuration: 900 } } });
+    const expected = { ...defaultSettings, focusDuration: 600 };
+    // Before any promise has settled: no answer from a host could have come yet.
+    expect(result.current.settings).toEqual(expected);
+    await waitFor(() => expect(writes()).toEqual([expected]));
+    expect(host.callsTo('plugin:store|get')).toEqual([]);
   });
 
   it('merges a partial stored record over the defaults and writes it back, unknown members included', async () => {

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { installFakeStoreHost } from '../test/fakeStoreHost';
 import { FileStoreBackend } from './FileStoreBackend';
 
@@ -98,5 +98,47 @@ describe('FileStoreBackend', () => {
     const store = new FileStoreBackend();
     const call = operation === 'set' ? store.set('preferences.settings', {}) : store.remove('preferences.settings');
     await expect(call).rejects.toThrow('Command refused');
+  });
+});
+
+describe('FileStoreBackend with the store files that came with the page', () => {
+  const handOver = () => {
+    window.__STILLWANDER_STORED__ = {
+      'settings.json': { 'preferences.settings': { focusDuration: 600 }, 'settings.cleared': null },
+      'onboarding.json': ['not', 'a', 'file'],
+    };
+  };
+  afterEach(() => delete window.__STILLWANDER_STORED__);
+
+  it.each([
+    ['a key of a handed file', 'preferences.settings', { value: { focusDuration: 600 } }],
+    ['a key stored as null', 'settings.cleared', { value: null }],
+    ['a key a handed file lacks', 'settings.missing', { value: null }],
+    ['a key of a file handed as no object', 'preferences.onboarding', undefined],
+    ['a key of a file not handed over', 'preferences.theme', undefined],
+  ])('peeks %s without asking the host', (_case, key, expected) => {
+    const { host } = installFakeStoreHost();
+    handOver();
+    expect(new FileStoreBackend().peek(key)).toEqual(expected);
+    expect(host.calls).toEqual([]);
+  });
+
+  it('peeks nothing when the page got no files', () => {
+    window.__STILLWANDER_STORED__ = 'not an object';
+    expect(new FileStoreBackend().peek('preferences.settings')).toBeUndefined();
+    delete window.__STILLWANDER_STORED__;
+    expect(new FileStoreBackend().peek('preferences.settings')).toBeUndefined();
+  });
+
+  it('answers gets from a handed file until any store of the page changes it, then asks the host', async () => {
+    const { host } = installFakeStoreHost({ 'settings.json': { 'preferences.settings': 'on disk' } });
+    handOver();
+    const [reader, writer] = [new FileStoreBackend(), new FileStoreBackend()];
+    await expect(reader.get('preferences.settings')).resolves.toEqual({ focusDuration: 600 });
+    expect(host.calls).toEqual([]);
+
+    await writer.set('preferences.settings', { focusDuration: 900 });
+    expect(reader.peek('preferences.settings')).toBeUndefined();
+    await expect(reader.get('preferences.settings')).resolves.toEqual({ focusDuration: 900 });
   });
 });

@@ -1,6 +1,36 @@
 import { invoke } from '../bridge';
 import type { PreferenceStore } from './PreferenceStore';
 
+declare global {
+  interface Window {
+    /** The members of the store files the first view is drawn from, set by the host for its first page. */
+    __STILLWANDER_STORED__?: unknown;
+  }
+}
+
+type Members = Record<string, unknown>;
+
+const isMembers = (value: unknown): value is Members =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+
+/**
+ * The members of store file `fileName` as the host handed them to this page with its start-up
+ * scripts, unless a store of the page has changed that file since; every store of the page
+ * shares the one copy.
+ */
+function handedMembers(fileName: string): Members | undefined {
+  const handed = typeof window === 'undefined' ? undefined : window.__STILLWANDER_STORED__;
+  if (!isMembers(handed) || !Object.hasOwn(handed, fileName)) return undefined;
+  const members = handed[fileName];
+  return isMembers(members) ? members : undefined;
+}
+
+/** From now on the page's copy of `fileName` may be out of date: the host has to be asked. */
+function forgetHandedFile(fileName: string): void {
+  const handed = typeof window === 'undefined' ? undefined : window.__STILLWANDER_STORED__;
+  if (isMembers(handed)) delete handed[fileName];
+}
+
 /** Where a key lives: the host store file and the member name inside it. */
 export interface StoreLocation {
   fileName: string;
@@ -39,7 +69,16 @@ export class FileStoreBackend implements PreferenceStore {
     return loading;
   }
 
+  peek(key: string): { value: unknown | null } | undefined {
+    const { fileName } = this.parseKey(key);
+    const members = handedMembers(fileName);
+    if (!members) return undefined;
+    return { value: Object.hasOwn(members, key) ? (members[key] ?? null) : null };
+  }
+
   async get(key: string): Promise<unknown | null> {
+    const known = this.peek(key);
+    if (known) return known.value;
     try {
       const { fileName } = this.parseKey(key);
       const rid = await this.getStore(fileName);
@@ -54,11 +93,13 @@ export class FileStoreBackend implements PreferenceStore {
   }
 
   async set(key: string, value: unknown): Promise<void> {
+    forgetHandedFile(this.parseKey(key).fileName);
     const rid = await this.getStore(this.parseKey(key).fileName);
     await invoke('plugin:store|set', { rid, key, value });
   }
 
   async remove(key: string): Promise<void> {
+    forgetHandedFile(this.parseKey(key).fileName);
     const rid = await this.getStore(this.parseKey(key).fileName);
     await invoke('plugin:store|delete', { rid, key });
   }

@@ -102,6 +102,11 @@ export class WebDriverSession {
     await request(this.base, 'POST', `/element/${element}/click`, {});
   }
 
+  /** Loads the page again, as its reload does. */
+  async refresh(): Promise<void> {
+    await request(this.base, 'POST', '/refresh', {});
+  }
+
   /** The address of the page now shown. */
   async url(): Promise<string> {
     return (await request(this.base, 'GET', '/url')) as string;

@@ -15,6 +15,9 @@ struct PageScript {
   };
   std::string source;
   World world = World::page;
+  // Runs in the first page a window loads, not in any page after it (a reload, say): for what
+  // is true only at the start, like a copy of state the page may go on to change.
+  bool first_page_only = false;
 };
 
 // The start-up scripts of every window, in the order they run. Complete before the first window

@@ -9,8 +9,6 @@
 namespace stillwander::platform {
 namespace {
 
-using UserScriptPtr = GUniquePtr<WebKitUserScript, webkit_user_script_unref>;
-
 // The allow-list as WebKit wants it: a null-terminated array of C strings.
 class PatternList {
  public:
@@ -36,12 +34,20 @@ UserScriptPtr user_script(const PageScript& script, const PatternList& allowed) 
 
 }  // namespace
 
-GObjectRef<WebKitUserContentManager> user_content_with(const PageScripts& scripts) {
-  auto manager = GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+UserContent::UserContent(const PageScripts& scripts)
+    : manager_(GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())) {
   const PatternList allowed;
-  for (const PageScript& script : scripts.all())
-    webkit_user_content_manager_add_script(manager.get(), user_script(script, allowed).get());
-  return manager;
+  for (const PageScript& script : scripts.all()) {
+    UserScriptPtr added = user_script(script, allowed);
+    webkit_user_content_manager_add_script(manager_.get(), added.get());
+    if (script.first_page_only) first_page_only_.push_back(std::move(added));
+  }
+}
+
+void UserContent::end_first_page() {
+  for (const UserScriptPtr& script : first_page_only_)
+    webkit_user_content_manager_remove_script(manager_.get(), script.get());
+  first_page_only_.clear();
 }
 
 }  // namespace stillwander::platform

@@ -44,12 +44,12 @@ WebWindow::WebWindow(const config::WindowConfig& config, const RgbaImage& icon, 
       events_(services.events),
       tray_(services.tray),
       on_destroyed_(std::move(on_destroyed)),
-      content_(user_content_with(services.scripts)),
-      view_(create_web_view(services.engine, content_.get())),
+      content_(services.scripts),
+      view_(create_web_view(services.engine, content_.manager())),
       window_(toplevel_from(config, icon)),
       live_view_(std::make_shared<LiveView>(view_.get())),
       sink_(std::make_shared<ViewMessageSink>(live_view_, services.main_thread)),
-      bridge_(content_.get(), label_, live_view_, sink_, services.dispatcher, services.main_thread),
+      bridge_(content_.manager(), label_, live_view_, sink_, services.dispatcher, services.main_thread),
       navigation_(view_.get(), window_.get()),
       delete_event_(window_.get(), "delete-event", G_CALLBACK(on_delete_event), this),
       destroy_(window_.get(), "destroy", G_CALLBACK(on_destroy), this),
@@ -121,10 +121,12 @@ void WebWindow::on_destroy(GtkWidget*, gpointer self) noexcept {
 void WebWindow::attach_new_page() { events_.attach(label_, sink_); }
 
 void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept {
+  auto* window = static_cast<WebWindow*>(self);
   // A new page starts with no listeners. Messages of the new page reach us after its commit,
   // those of the page it replaces before it.
-  if (event != WEBKIT_LOAD_COMMITTED) return;
-  guarded("page committed", [&] { static_cast<WebWindow*>(self)->attach_new_page(); });
+  if (event == WEBKIT_LOAD_COMMITTED) guarded("page committed", [&] { window->attach_new_page(); });
+  // Its start-up scripts ran long before it finished loading.
+  if (event == WEBKIT_LOAD_FINISHED) guarded("page loaded", [&] { window->content_.end_first_page(); });
 }
 
 void WebWindow::on_page_ended(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) noexcept {

@@ -18,6 +18,7 @@
 #include "platform/linux/tray/tray_presence.hpp"
 #include "platform/linux/window/live_view.hpp"
 #include "platform/linux/window/navigation_policy.hpp"
+#include "platform/linux/window/user_content.hpp"
 #include "platform/linux/window/web_engine.hpp"
 
 namespace stillwander::platform {
@@ -73,7 +74,7 @@ class WebWindow {
   bool destroyed_ = false;
   SourceId destroy_source_;
 
-  GObjectRef<WebKitUserContentManager> content_;
+  UserContent content_;
   GObjectRef<WebKitWebView> view_;
   GObjectRef<GtkWindow> window_;
   std::shared_ptr<LiveView> live_view_;
