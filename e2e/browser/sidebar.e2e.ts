@@ -96,7 +96,8 @@ describe('the sidebar', () => {
     await expect.poll(() => sidebarPlacement(page)).toBe('open');
     await page.getByRole('link', { name: 'Settings' }).click();
     await page.waitForURL((url) => url.pathname === '/settings');
-    expect(await page.getByText('25:00').count()).toBe(0);
+    // The settings page loads when first opened; the timer stays until it has arrived.
+    await expect.poll(() => page.getByText('25:00').count()).toBe(0);
     await page.getByRole('link', { name: 'Timer' }).click();
     await page.waitForURL((url) => url.pathname === '/');
     await page.getByText('25:00').first().waitFor();

@@ -9,7 +9,7 @@ import { DrivenApp } from './harness/app';
 import { invoke } from './harness/bridge';
 import { appBinary } from './harness/paths';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
-import { sidebarLink, sidebarToggle } from './harness/navigation';
+import { clickSidebarLink, sidebarToggle } from './harness/navigation';
 
 // The entry as enable writes it for the running executable (whose path here holds no character
 // that the Exec rules would quote; the host's unit tests cover those).
@@ -115,10 +115,10 @@ describe('launch at login in the real app', () => {
 
     // Shows the page anew from the timer view and waits for the host's answer to its one read.
     const showSettings = async () => {
-      await session.click(await session.findElement(sidebarLink('Timer')));
+      await clickSidebarLink(session, 'Timer');
       await waitFor('the timer view', async () => ((await session.url()).endsWith('/') ? true : undefined));
       await session.executeAsync(WATCH_AUTOSTART_READS);
-      await session.click(await session.findElement(sidebarLink('Settings')));
+      await clickSidebarLink(session, 'Settings');
       const [read] = await waitFor('the page to ask whether the entry is enabled', async () => {
         const reads = await session.executeAsync<unknown[]>(AUTOSTART_READS);
         return reads.length > 0 ? reads : undefined;
