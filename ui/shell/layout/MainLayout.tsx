@@ -16,7 +16,12 @@ export function MainLayout() {
         <SidebarInset className="bg-transparent">
           <header className="flex h-16 shrink-0 items-center justify-between gap-2 border-b px-4">
             <SidebarTrigger />
-            <AnimatedTitle className="min-w-0 flex-1" />
+            {/* The title's box is as wide as its longest word needs, centred where a box filling
+                the space between the buttons would centre it: every letter typed repaints this
+                box alone, so a narrower one repaints less than half the pixels. */}
+            <div className="flex min-w-0 flex-1 justify-center">
+              <AnimatedTitle className="w-80 max-w-full" />
+            </div>
             <ThemeToggle />
           </header>
           <div className="flex flex-1 flex-col gap-4">
