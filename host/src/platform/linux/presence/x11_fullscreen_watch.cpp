@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <utility>
@@ -21,11 +23,11 @@ constexpr long kMaxStateAtoms = 64;
 
 using XDataPtr = GUniquePtr<unsigned char, XFree>;
 
-// A property of 32-bit items of `type`, at most `max_items` of them; none when the window has no
-// such property, it has another type or form, or the window is gone. Xlib hands 32-bit items over
-// as longs.
-std::optional<std::vector<unsigned long>> read_items(GdkDisplay* display, Window window, Atom property, Atom type,
-                                                     long max_items) {
+// A property of 32-bit items of one of `types`, at most `max_items` of them; none when the window
+// has no such property, it has another type or form, or the window is gone. Xlib hands 32-bit
+// items over as longs.
+std::optional<std::vector<unsigned long>> read_items(GdkDisplay* display, Window window, Atom property,
+                                                     std::initializer_list<Atom> types, long max_items) {
   Atom actual_type = None;
   int format = 0;
   unsigned long count = 0;
@@ -33,9 +35,9 @@ std::optional<std::vector<unsigned long>> read_items(GdkDisplay* display, Window
   XDataPtr data;
   gdk_x11_display_error_trap_push(display);
   const int status = XGetWindowProperty(gdk_x11_display_get_xdisplay(display), window, property, 0, max_items, False,
-                                        type, &actual_type, &format, &count, &left, out_ptr(data));
+                                        AnyPropertyType, &actual_type, &format, &count, &left, out_ptr(data));
   if (gdk_x11_display_error_trap_pop(display) != 0 || status != Success) return std::nullopt;
-  if (actual_type != type || format != 32 || !data) return std::nullopt;
+  if (std::ranges::find(types, actual_type) == types.end() || format != 32 || !data) return std::nullopt;
   const auto* items = reinterpret_cast<const unsigned long*>(data.get());
   return std::vector<unsigned long>(items, items + count);
 }
@@ -92,7 +94,8 @@ void X11FullscreenWatch::heard(const XEvent& event) {
 }
 
 void X11FullscreenWatch::follow_active() {
-  const auto named = read_items(display_, root_, active_window_atom_, XA_WINDOW, 1);
+  // Window managers give it the type WINDOW; tools that set it by hand (xprop) often CARDINAL.
+  const auto named = read_items(display_, root_, active_window_atom_, {XA_WINDOW, XA_CARDINAL}, 1);
   const Window window = named && !named->empty() ? Window((*named)[0]) : None;
   // A window manager that names the root has nothing in front.
   follow(window == root_ ? None : window);
@@ -112,7 +115,7 @@ void X11FullscreenWatch::tell() {
   std::optional<ActiveWindow> active;
   std::optional<std::vector<unsigned long>> state;
   if (active_ != None) {
-    if (!active_own_) state = read_items(display_, active_, state_atom_, XA_ATOM, kMaxStateAtoms);
+    if (!active_own_) state = read_items(display_, active_, state_atom_, {XA_ATOM}, kMaxStateAtoms);
     active = ActiveWindow{active_own_, state ? std::optional<std::span<const unsigned long>>(*state) : std::nullopt};
   }
   on_change_(fullscreen_in_front(active, fullscreen_atom_));
