@@ -24,6 +24,7 @@
 #include "core/context.hpp"
 #include "core/notifications/notification_commands.hpp"
 #include "core/presence/presence_commands.hpp"
+#include "core/presence/quiet_commands.hpp"
 #include "core/resources/resources.hpp"
 #include "core/single_instance/handoff_report.hpp"
 #include "core/store/store_commands.hpp"
@@ -43,6 +44,7 @@
 #include "platform/linux/glib/large_stack_thread.hpp"
 #include "platform/linux/notifications/freedesktop_notifier.hpp"
 #include "platform/linux/presence/desktop_presence.hpp"
+#include "platform/linux/presence/desktop_quiet.hpp"
 #include "platform/linux/single_instance/single_instance_guard.hpp"
 #include "platform/linux/tray/appindicator_tray.hpp"
 #include "platform/linux/tray/tray_presence.hpp"
@@ -191,6 +193,11 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   PresenceTracker presence(wall_clock, emit_presence_to(events));
   DesktopPresence desktop_presence(presence, gdk_display_get_default());
   register_presence_commands(dispatcher, presence, desktop_presence);
+  // And whether the user wants quiet (do-not-disturb, a full-screen window of another program in
+  // front), so that a break waits instead of interrupting a call or a presentation.
+  QuietTracker quiet(emit_quiet_to(events));
+  DesktopQuiet desktop_quiet(quiet, gdk_display_get_default());
+  register_quiet_commands(dispatcher, quiet);
 
   // A termination signal ends the program the way closing the last window does.
   app.on_termination_signal([&windows] { windows.destroy_all(); });
@@ -215,7 +222,8 @@ int main(int argc, char** argv) {
   //   3. store service
   //   4. updater service             - endpoint and public key from the configuration
   //   5. system notification service - adds its start-up script to every page
-  //   6. presence service            - the event `presence` when the user leaves and comes back
+  //   6. presence service            - the event `presence` when the user leaves and comes back,
+  //                                    and `quiet` while the user does not want to be disturbed
   // Then the command handler with the program's own command, send_custom_notification; the
   // dispatcher answers any other plain name with "Command <name> not found".
   //

@@ -5,7 +5,9 @@
 // SetNotifyAnswer(s) makes later Notify calls fail or be held unanswered, and AnswerHeld() -> u
 // answers every held call (as late as the test likes) and says how many it answered.
 // GetCapabilities answers the capabilities given as arguments (by default those of a server that
-// reads body markup) and writes the line "capabilities asked".
+// reads body markup) and writes the line "capabilities asked". Its Inhibited property (KDE
+// Plasma's do-not-disturb) is false until SetInhibited(b) switches it, which emits
+// PropertiesChanged as the name's owner.
 // Its first line is "ready" once the name is owned.
 
 #include <gio/gio.h>
@@ -33,11 +35,13 @@ constexpr const char* kIntrospection = R"(<node>
     <method name="CloseNotification"><arg type="u" direction="in"/></method>
     <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
     <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
+    <property name="Inhibited" type="b" access="read"/>
   </interface>
   <interface name="org.stillwander.TestServer">
     <method name="InvokeAction"><arg type="u" direction="in"/><arg type="s" direction="in"/></method>
     <method name="SetNotifyAnswer"><arg type="s" direction="in"/></method>
     <method name="AnswerHeld"><arg type="u" direction="out"/></method>
+    <method name="SetInhibited"><arg type="b" direction="in"/></method>
   </interface>
 </node>)";
 
@@ -45,6 +49,7 @@ guint32 last_id = 0;
 std::vector<const char*> capabilities = {"actions", "body", "body-markup", "sound"};
 // How Notify is answered: "id" (a new id), "error" (a D-Bus error) or "hold" (not until AnswerHeld).
 std::string notify_answer = "id";
+bool inhibited = false;
 // Calls not answered yet: answering one later gives up the reference GDBus lent with it.
 std::vector<GDBusMethodInvocation*> held;
 
@@ -112,12 +117,31 @@ void on_method(GDBusConnection* bus, const char*, const char*, const char*, cons
     g_variant_get(parameters, "(&s)", &answer);
     notify_answer = answer;
     g_dbus_method_invocation_return_value(invocation, nullptr);
+  } else if (name == "SetInhibited") {
+    gboolean value = FALSE;
+    g_variant_get(parameters, "(b)", &value);
+    inhibited = value;
+    GVariantBuilder changed;
+    g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&changed, "{sv}", "Inhibited", g_variant_new_boolean(inhibited));
+    g_dbus_connection_emit_signal(bus, nullptr, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                                  g_variant_new("(sa{sv}as)", "org.freedesktop.Notifications", &changed, nullptr),
+                                  nullptr);
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    g_dbus_method_invocation_return_value(invocation, nullptr);
   } else if (name == "InvokeAction") {
     g_dbus_connection_emit_signal(bus, nullptr, kPath, "org.freedesktop.Notifications", "ActionInvoked",
                                   g_variant_ref(parameters), nullptr);
     g_dbus_connection_flush_sync(bus, nullptr, nullptr);
     g_dbus_method_invocation_return_value(invocation, nullptr);
   }
+}
+
+GVariant* on_get_property(GDBusConnection*, const char*, const char*, const char*, const char* property, GError** error,
+                          gpointer) {
+  if (std::string(property) == "Inhibited") return g_variant_new_boolean(inhibited);
+  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
+  return nullptr;
 }
 
 }  // namespace
@@ -127,7 +151,7 @@ int main(int argc, char** argv) {
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!bus) return 1;
-  static const GDBusInterfaceVTable vtable = {on_method, nullptr, nullptr, {}};
+  static const GDBusInterfaceVTable vtable = {on_method, on_get_property, nullptr, {}};
   for (int i = 0; node->interfaces[i]; ++i)
     g_dbus_connection_register_object(bus, kPath, node->interfaces[i], &vtable, nullptr, nullptr, nullptr);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);

@@ -10,9 +10,9 @@ namespace {
 
 const Caller kMainWindow{"main", true};
 
-TEST(PermissionSet, GrantsExactly133CommandsSplitByService) {
+TEST(PermissionSet, GrantsExactly134CommandsSplitByService) {
   const auto permissions = PermissionSet::compiled_in();
-  EXPECT_EQ(permissions.granted().size(), 133u);
+  EXPECT_EQ(permissions.granted().size(), 134u);
 
   std::map<std::string, int> per_service;
   for (const auto& command : permissions.granted()) {
@@ -22,7 +22,7 @@ TEST(PermissionSet, GrantsExactly133CommandsSplitByService) {
     ++per_service[command.substr(7, bar - 7)];
   }
   const std::map<std::string, int> expected{{"app", 6},       {"autostart", 3},     {"event", 4}, {"image", 5},
-                                            {"menu", 22},     {"notification", 16}, {"path", 8},  {"presence", 1},
+                                            {"menu", 22},     {"notification", 16}, {"path", 8},  {"presence", 2},
                                             {"resources", 1}, {"store", 14},        {"tray", 12}, {"updater", 5},
                                             {"webview", 4},   {"window", 32}};
   EXPECT_EQ(per_service, expected);
@@ -51,6 +51,7 @@ TEST(PermissionSet, AllowsGrantedCommandsToTheMainWindowsOwnContent) {
                               "plugin:notification|notify",
                               "plugin:path|is_absolute",
                               "plugin:presence|configure",
+                              "plugin:presence|quiet_state",
                               "plugin:resources|close",
                               "plugin:store|get",
                               "plugin:store|delete",

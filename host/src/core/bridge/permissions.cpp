@@ -50,7 +50,7 @@ const ServiceGrant kGrants[] = {
       "get_pending", "remove_active", "get_active", "check_permissions", "show", "batch", "list_channels",
       "delete_channel", "create_channel", "permission_state"}},
     {"path", {"resolve_directory", "resolve", "normalize", "join", "dirname", "extname", "basename", "is_absolute"}},
-    {"presence", {"configure"}},
+    {"presence", {"configure", "quiet_state"}},
     {"resources", {"close"}},
     {"store",
      {"load", "get_store", "set", "get", "has", "delete", "clear", "reset", "keys", "values", "entries", "length",

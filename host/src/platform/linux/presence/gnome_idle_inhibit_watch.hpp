@@ -3,10 +3,8 @@
 #include <gio/gio.h>
 
 #include <functional>
-#include <string>
 
-#include "platform/linux/dbus/owned_name_watch.hpp"
-#include "platform/linux/dbus/property_follower.hpp"
+#include "platform/linux/dbus/owned_property_watch.hpp"
 
 namespace stillwander::platform {
 
@@ -19,14 +17,10 @@ class GnomeIdleInhibitWatch {
   // `on_change` runs on the main loop with whether idleness is inhibited, each time the property is
   // read or changes, and with false when the name loses its owner (nothing is inhibited by a
   // session manager that is gone).
-  GnomeIdleInhibitWatch(GDBusConnection* session_bus, std::function<void(bool)> on_change);
+  GnomeIdleInhibitWatch(GDBusConnection* session_bus, const std::function<void(bool)>& on_change);
 
  private:
-  void owner_changed(const std::string& owner);
-
-  std::function<void(bool)> on_change_;
-  PropertyFollower inhibited_actions_;
-  OwnedNameWatch name_;  // last: its handlers use the rest
+  OwnedPropertyWatch inhibited_actions_;
 };
 
 }  // namespace stillwander::platform
