@@ -74,8 +74,8 @@ export interface SessionControllerOptions {
  * With `holdBreaksWhenBusy` on, a focus that ends while the host says the user is not to be
  * disturbed holds its break back: nothing is announced and the dialog stays shut, while the
  * session stands as for a break due. The break is announced, as a focus end announces it, as soon
- * as the user may be disturbed again, or once it has waited `holdAtMostMinutes`. A break already
- * under way goes on whatever the host says.
+ * as the user may be disturbed again, or once it has waited `holdAtMostMinutes` (as set when it
+ * came due). A break already under way goes on whatever the host says.
  *
  * The operations are fields bound to this controller, so they can be handed out as they are; they
  * read the settings and the state when they run, so a handler registered once acts on what is
