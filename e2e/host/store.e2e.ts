@@ -61,6 +61,8 @@ describe('the preference files of the real app', () => {
         breaks: { eyes: true },
         focusDuration: 600,
         futureOption: 'kept',
+        holdAtMostMinutes: 30,
+        holdBreaksWhenBusy: true,
         snoozeDuration: 300,
       });
 

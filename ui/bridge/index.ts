@@ -27,6 +27,15 @@ export {
   type PresenceChange,
   type AbsenceReason,
 } from './presence';
+export {
+  onQuietChange,
+  getQuietState,
+  readQuietChange,
+  readQuietState,
+  type QuietChange,
+  type QuietState,
+  type QuietReason,
+} from './quiet';
 export { checkAutostart, enableAutostart, disableAutostart } from './autostart';
 export { Menu, type MenuChoice, type MenuItem } from './menu';
 export { TrayIcon, type TooltipCountdown, type TrayEvent, type TrayIconOptions } from './tray';

@@ -20,6 +20,10 @@ export interface Settings {
   awayAware: boolean;
   /** Minutes without input after which the user counts as away; 0 or less stands for 5. */
   awayAfterMinutes: number;
+  /** Whether a break that comes due while do-not-disturb is on or a full-screen window is in front waits. */
+  holdBreaksWhenBusy: boolean;
+  /** Minutes a break waits at most before it is announced anyway; 0 or less stands for 30. */
+  holdAtMostMinutes: number;
 }
 
 /** The record a first start runs with, and what a reset returns to. */
@@ -33,4 +37,6 @@ export const defaultSettings: Readonly<Settings> = Object.freeze({
   autoFocus: true,
   awayAware: true,
   awayAfterMinutes: 5,
+  holdBreaksWhenBusy: true,
+  holdAtMostMinutes: 30,
 });

@@ -175,6 +175,8 @@ describe('SettingsProvider', () => {
       ['autoFocus', true],
       ['awayAware', true],
       ['awayAfterMinutes', 5],
+      ['holdBreaksWhenBusy', true],
+      ['holdAtMostMinutes', 30],
     ]);
     expect(Object.keys(defaultSettings.breaks)).toEqual(['back', 'wrist', 'eyes']);
     expect(Object.isFrozen(defaultSettings) && Object.isFrozen(defaultSettings.breaks)).toBe(true);

@@ -20,8 +20,14 @@ describe('mergeStoredSettings', () => {
     ],
     ['breaks with back alone (the others stay disabled)', { breaks: { back: true } }],
     ['durations of 0, negative or fractional', { focusDuration: 0, breakDuration: -5, snoozeDuration: 0.5 }],
-    ['every flag switched', { allowNotifications: false, autoBreak: true, autoFocus: false, awayAware: false }],
-    ['an away time of 0, as the settings page leaves it while edited', { awayAfterMinutes: 0 }],
+    [
+      'every flag switched',
+      { allowNotifications: false, autoBreak: true, autoFocus: false, awayAware: false, holdBreaksWhenBusy: false },
+    ],
+    [
+      'away and hold times of 0, as the settings page leaves them while edited',
+      { awayAfterMinutes: 0, holdAtMostMinutes: 0 },
+    ],
     ['members the program does not know', { theme: 'dark', extra: { nested: [1] } }],
     ['an unknown boolean entry inside breaks', { breaks: { eyes: true, legs: true } }],
   ])('takes %s as stored, over the defaults', (_case, stored) => {
@@ -36,8 +42,12 @@ describe('mergeStoredSettings', () => {
       {},
     ],
     ['null in known fields', { focusDuration: null, breaks: null, autoBreak: null }, {}],
-    ['non-boolean flags', { allowNotifications: 'false', autoBreak: 1, autoFocus: 0, awayAware: 'no' }, {}],
-    ['an away time that is not a number', { awayAfterMinutes: '10' }, {}],
+    [
+      'non-boolean flags',
+      { allowNotifications: 'false', autoBreak: 1, autoFocus: 0, awayAware: 'no', holdBreaksWhenBusy: 'off' },
+      {},
+    ],
+    ['away and hold times that are not numbers', { awayAfterMinutes: '10', holdAtMostMinutes: [30] }, {}],
     ['breaks that are not an object', { breaks: ['back', 'eyes'] }, { breaks: allOn }],
     ['breaks that are a flag', { breaks: false }, { breaks: allOn }],
     [

@@ -20,6 +20,8 @@ const readField: { [Field in keyof Settings]: (value: unknown) => Settings[Field
   autoFocus: flag,
   awayAware: flag,
   awayAfterMinutes: number,
+  holdBreaksWhenBusy: flag,
+  holdAtMostMinutes: number,
 };
 
 const isKnownField = (name: string): name is keyof Settings => Object.hasOwn(readField, name);

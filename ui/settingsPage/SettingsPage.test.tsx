@@ -22,6 +22,8 @@ const customised: Settings = {
   autoFocus: false,
   awayAware: false,
   awayAfterMinutes: 10,
+  holdBreaksWhenBusy: false,
+  holdAtMostMinutes: 45,
 };
 
 describe('SettingsPage', () => {
@@ -33,6 +35,7 @@ describe('SettingsPage', () => {
       'Intervals',
       'Automation',
       'Away from the computer',
+      "Don't interrupt",
       'Notifications',
       'Auto Start',
       'Theme',
@@ -50,6 +53,7 @@ describe('SettingsPage', () => {
       ['Break Duration (minutes)', 'break-duration'],
       ['Snooze Duration (minutes)', 'snooze-duration'],
       ['Away after', 'away-after'],
+      ['Hold at most', 'hold-at-most'],
     ]) {
       const input = field(label);
       expect(input).toHaveAttribute('id', id);
@@ -62,12 +66,16 @@ describe('SettingsPage', () => {
       'Auto Start Break',
       'Auto Start Focus',
       "Notice when I'm away",
+      'Hold breaks while I present',
       'Enable Notifications',
       'Dark Mode',
     ])
       expect(toggle(name)).toBeInTheDocument();
     expect(toggle("Notice when I'm away")).toHaveAccessibleDescription(
       "Pause the focus while you're away; time away as long as a break counts as one.",
+    );
+    expect(toggle('Hold breaks while I present')).toHaveAccessibleDescription(
+      'While do-not-disturb is on or a full-screen window is in front, a break waits until that ends.',
     );
     expect(toggle('Start on system boot')).toHaveAttribute('id', 'auto-start');
   });
@@ -78,6 +86,7 @@ describe('SettingsPage', () => {
     expect(field('Break Duration (minutes)')).toHaveValue('10');
     expect(field('Snooze Duration (minutes)')).toHaveValue('1.5');
     expect(field('Away after')).toHaveValue('10');
+    expect(field('Hold at most')).toHaveValue('45');
   });
 
   describe('a duration field', () => {
@@ -131,6 +140,14 @@ describe('SettingsPage', () => {
         afterLeaving: { shown: '5', seconds: 5 },
       },
       {
+        case: 'a hold limit cleared is 30 minutes once left',
+        label: 'Hold at most',
+        keys: '',
+        shown: '',
+        seconds: 0,
+        afterLeaving: { shown: '30', seconds: 30 },
+      },
+      {
         case: 'a point is refused',
         label: 'Snooze Duration (minutes)',
         keys: '2.5',
@@ -144,6 +161,7 @@ describe('SettingsPage', () => {
         'Break Duration (minutes)': 'breakDuration',
         'Snooze Duration (minutes)': 'snoozeDuration',
         'Away after': 'awayAfterMinutes',
+        'Hold at most': 'holdAtMostMinutes',
       } as const;
       const { user, storedSettings } = await renderSettingsPage({ stored: { ...customised, focusDuration: 3000 } });
       const name = durationField[label as keyof typeof durationField];
@@ -200,6 +218,7 @@ describe('SettingsPage', () => {
     { name: 'Auto Start Focus', setting: 'autoFocus' },
     { name: 'Enable Notifications', setting: 'allowNotifications' },
     { name: "Notice when I'm away", setting: 'awayAware' },
+    { name: 'Hold breaks while I present', setting: 'holdBreaksWhenBusy' },
   ] as const)('$name hands over the negation of $setting and nothing else', async ({ name, setting }) => {
     for (const start of [true, false]) {
       const stored = { ...customised, [setting]: start };
@@ -211,6 +230,19 @@ describe('SettingsPage', () => {
       await waitFor(() => expect(storedSettings()).toEqual({ ...stored, [setting]: !start }));
       unmount();
     }
+  });
+
+  it('the hold switch and its limit work from the keyboard', async () => {
+    const { user, storedSettings } = await renderSettingsPage({ stored: customised });
+    await waitFor(() => expect(field('Hold at most')).toHaveValue('45'));
+    toggle('Hold breaks while I present').focus();
+    await user.keyboard(' ');
+    await user.tab();
+    expect(field('Hold at most')).toHaveFocus();
+    await user.keyboard('{Backspace}{Backspace}90');
+    await waitFor(() =>
+      expect(storedSettings()).toEqual({ ...customised, holdBreaksWhenBusy: true, holdAtMostMinutes: 90 }),
+    );
   });
 
   describe('"Test Notification"', () => {

@@ -2,6 +2,7 @@ import { Settings as Gear } from 'lucide-react';
 import { AutomationCard } from './AutomationCard';
 import { AutoStartCard } from './AutoStartCard';
 import { AwayCard } from './AwayCard';
+import { DontInterruptCard } from './DontInterruptCard';
 import { IntervalsCard } from './IntervalsCard';
 import { NotificationsCard } from './NotificationsCard';
 import { PresetsCard } from './PresetsCard';
@@ -28,6 +29,7 @@ export function SettingsPage() {
         <IntervalsCard />
         <AutomationCard />
         <AwayCard />
+        <DontInterruptCard />
         <NotificationsCard />
         <AutoStartCard />
         <ThemeCard />

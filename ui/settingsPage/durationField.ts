@@ -2,7 +2,8 @@ import type { ChangeEvent, FocusEvent } from 'react';
 import { useSettings, type Settings } from '../settings';
 
 /** The settings fields that the page edits as minutes. */
-export type MinutesField = 'focusDuration' | 'breakDuration' | 'snoozeDuration' | 'awayAfterMinutes';
+export type MinutesField =
+  'focusDuration' | 'breakDuration' | 'snoozeDuration' | 'awayAfterMinutes' | 'holdAtMostMinutes';
 
 /** How many of the field's stored units make a minute: the durations are kept in seconds. */
 const unitsPerMinute: Record<MinutesField, number> = {
@@ -10,6 +11,7 @@ const unitsPerMinute: Record<MinutesField, number> = {
   breakDuration: 60,
   snoozeDuration: 60,
   awayAfterMinutes: 1,
+  holdAtMostMinutes: 1,
 };
 
 /**

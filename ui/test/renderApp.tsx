@@ -71,8 +71,10 @@ export function renderApp({
     // The update manager looks for an update at start; there is none.
     storeHost.host.handle('plugin:updater|availability', () => 'self-updating');
     storeHost.host.handle('plugin:updater|check', () => null);
-    // The timer's session has idle time watched while a phase runs.
+    // The timer's session has idle time watched while a phase runs, and asks whether the user
+    // may be disturbed; they may.
     storeHost.host.handle('plugin:presence|configure', () => null);
+    storeHost.host.handle('plugin:presence|quiet_state', () => ({ quiet: false, reason: null }));
     // The tray provider sets up its icon and hides the window on close.
     installFakeTrayHost({}, storeHost.host);
   } else {

@@ -8,6 +8,11 @@ export interface TimerStatus {
   nextBreakType: BreakType;
   isPaused: boolean;
   isBreak: boolean;
+  /**
+   * Present, and true, while a break that came due is held back because the user is not to be
+   * disturbed: it is neither announced nor running (so `isPaused` is true and `isBreak` false).
+   */
+  isBreakWaiting?: boolean;
 }
 
 /** What the tray's "Start"/"Pause" and "Skip Break" entries do, as the session registers them. */

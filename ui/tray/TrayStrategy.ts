@@ -2,7 +2,14 @@ import { Channel, Menu, type MenuChoice, type MenuItem, type TrayIcon } from '..
 import { quitProgram } from './mainWindow';
 import type { StatusStrategy } from './StrategyHolder';
 import type { TimerStatus, TrayHandlers } from './TimerStatus';
-import { formatTooltip, MENU_IDS, READY_TOOLTIP, tooltipCountdown, trayMenuItems } from './trayTexts';
+import {
+  formatTooltip,
+  MENU_IDS,
+  READY_TOOLTIP,
+  tooltipCountdown,
+  tooltipCountsDown,
+  trayMenuItems,
+} from './trayTexts';
 
 export interface Ref<T> {
   current: T;
@@ -13,7 +20,8 @@ export interface Ref<T> {
  * its tooltip the time left. The menu is rebuilt only when `isPaused` or `isBreak` changes, so a
  * running phase costs one tooltip change a second and nothing more. While the page is hidden, a
  * running phase's tooltip is handed to the host to count down, so that the page can sleep until
- * the phase ends instead of sending a text every second.
+ * the phase ends instead of sending a text every second. A break held back while the user is not
+ * to be disturbed shows "Break waiting" and the menu of a break due.
  */
 export class TrayStrategy implements StatusStrategy {
   /**
@@ -92,7 +100,7 @@ export class TrayStrategy implements StatusStrategy {
   }
 
   #showTooltip(tray: TrayIcon, status: TimerStatus): Promise<void> {
-    if (document.visibilityState === 'hidden' && !status.isPaused)
+    if (document.visibilityState === 'hidden' && tooltipCountsDown(status))
       return tray.setTooltipCountdown(tooltipCountdown(status));
     return tray.setTooltip(this.formatTooltip(status));
   }

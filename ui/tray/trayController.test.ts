@@ -219,6 +219,25 @@ describe('tray status', () => {
     expect(host.callsTo('plugin:tray|set_tooltip_countdown')).toHaveLength(2);
   });
 
+  it('shows a held break as "Break waiting" with the menu of a break due, never counting it down', async () => {
+    const { host, tray, updateNotifier } = await startReadyTray();
+    await updateNotifier(focus(1));
+    setVisibility('hidden');
+    await vi.waitFor(() => expect(tray.countdown).not.toBeNull());
+
+    await updateNotifier({ ...pause(focus(300)), isBreakWaiting: true });
+    await vi.waitFor(() => expect(tray.tooltip).toBe('Break waiting'));
+    expect(tray.countdown).toBeNull();
+    expect(tray.menuTexts()).toEqual(['Start', 'Open', 'Quit']);
+    setVisibility('visible');
+    await vi.waitFor(() => expect(host.callsTo('plugin:tray|set_tooltip').at(-1)?.tooltip).toBe('Break waiting'));
+    expect(host.callsTo('plugin:tray|set_tooltip_countdown')).toHaveLength(1);
+
+    // Announced, it is a break due like any other.
+    await updateNotifier(pause(focus(300)));
+    await vi.waitFor(() => expect(tray.tooltip).toBe('Focus - 5:00 left'));
+  });
+
   it('ends with the latest status when statuses come faster than the host answers', async () => {
     const { host, tray, updateNotifier } = await startReadyTray();
     const release = host.holdAnswers('plugin:menu|new');

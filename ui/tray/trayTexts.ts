@@ -4,6 +4,7 @@ import type { TimerStatus } from './TimerStatus';
 
 export const TRAY_TITLE = 'Stillwander';
 export const READY_TOOLTIP = 'Stillwander - Ready';
+export const BREAK_WAITING_TOOLTIP = 'Break waiting';
 
 export const MENU_IDS = {
   START_PAUSE: 'start-pause',
@@ -19,8 +20,17 @@ export function tooltipCountdown(status: TimerStatus): TooltipCountdown {
   return { prefix: `${phaseName(status)} - `, seconds: status.timeLeft, suffix: ' left' };
 }
 
-/** The tray's tooltip for a status, e.g. "Focus - 24:59 left". */
+/**
+ * Whether the tray's tooltip counts down: while a phase runs. A held break is not a phase that
+ * runs, and its tooltip has no time in it.
+ */
+export function tooltipCountsDown(status: TimerStatus): boolean {
+  return !status.isPaused && !status.isBreakWaiting;
+}
+
+/** The tray's tooltip for a status, e.g. "Focus - 24:59 left", or "Break waiting" while one is held. */
 export function formatTooltip(status: TimerStatus): string {
+  if (status.isBreakWaiting) return BREAK_WAITING_TOOLTIP;
   const { prefix, seconds, suffix } = tooltipCountdown(status);
   return `${prefix}${formatTime(seconds)}${suffix}`;
 }

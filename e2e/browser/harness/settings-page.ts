@@ -12,6 +12,8 @@ export const defaultSettings = {
   autoFocus: true,
   awayAware: true,
   awayAfterMinutes: 5,
+  holdBreaksWhenBusy: true,
+  holdAtMostMinutes: 30,
 };
 
 export const settingsHeading = (page: Page) => page.getByRole('heading', { name: 'Settings', level: 2 });

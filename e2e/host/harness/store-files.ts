@@ -23,6 +23,8 @@ export const defaultSettingsFile = `{
       "wrist": true
     },
     "focusDuration": 1500,
+    "holdAtMostMinutes": 30,
+    "holdBreaksWhenBusy": true,
     "snoozeDuration": 300
   }
 }`;
@@ -56,6 +58,8 @@ export const mergedEyeStrainSettingsFile = `{
       "wrist": false
     },
     "focusDuration": 1800,
+    "holdAtMostMinutes": 30,
+    "holdBreaksWhenBusy": true,
     "snoozeDuration": 300
   }
 }`;

@@ -6,6 +6,7 @@ import { breakExercises } from '../breakExercises';
 import { Countdown, systemClock, type CountdownClock } from '../Countdown';
 import { absenceStart, countsAsBreak, idleSecondsFor, type HeldFocus } from './away';
 import { focusMessages, nextFocusMessages, pick, type Random } from './messages';
+import { BreakHold, holdLimitSeconds } from './quiet';
 import { nextBreakType } from './rotation';
 import { deriveView, sameFields, type SessionState, type SessionView } from './sessionView';
 
@@ -70,6 +71,12 @@ export interface SessionControllerOptions {
  * break, starts afresh as if a break was taken; a break due counts as taken after such an absence;
  * a focus due to start by itself during an absence waits for the user.
  *
+ * With `holdBreaksWhenBusy` on, a focus that ends while the host says the user is not to be
+ * disturbed holds its break back: nothing is announced and the dialog stays shut, while the
+ * session stands as for a break due. The break is announced, as a focus end announces it, as soon
+ * as the user may be disturbed again, or once it has waited `holdAtMostMinutes` (as set when it
+ * came due). A break already under way goes on whatever the host says.
+ *
  * The operations are fields bound to this controller, so they can be handed out as they are; they
  * read the settings and the state when they run, so a handler registered once acts on what is
  * current. Once detached, the controller acts on nothing, except that a break asked for still
@@ -92,6 +99,10 @@ export class SessionController {
   #lastReturn = -Infinity;
   /** A focus held for the user's return, until they're back or act themselves. */
   #held: HeldFocus | null = null;
+  /** What the host last said: whether the user is not to be disturbed. */
+  #quiet = false;
+  /** A break due that waits for the user to be free. */
+  readonly #breakHold: BreakHold;
   #attached = false;
   /**
    * Operations and follow-ups under way. Steps call the countdown, whose change notice comes back
@@ -107,6 +118,7 @@ export class SessionController {
     this.#random = random;
     this.#wallClock = wallClock;
     this.#countdown = new Countdown(settings.focusDuration, clock);
+    this.#breakHold = new BreakHold(clock, () => this.#act(() => this.#announceDueBreak()));
     this.#state = {
       isPaused: true,
       isBreak: false,
@@ -137,10 +149,13 @@ export class SessionController {
     this.#run(() => {
       const focusChanged = settings.focusDuration !== this.#settings.focusDuration;
       const awayForgotten = this.#settings.awayAware && !settings.awayAware;
+      const holdForgotten = this.#settings.holdBreaksWhenBusy && !settings.holdBreaksWhenBusy;
       this.#settings = settings;
       if (focusChanged) this.#setInitialTime(settings.focusDuration);
       // Switched off while the user is away: what was held for them goes on as if they were back.
       if (awayForgotten) this.#endAbsence(false);
+      // Switched off while a break waits: it is announced now, as it would have been before.
+      if (holdForgotten) this.#releaseHeldBreak();
     });
   }
 
@@ -162,6 +177,7 @@ export class SessionController {
     return () => {
       this.#attached = false;
       this.#countdown.pauseTimer();
+      this.#breakHold.release();
     };
   }
 
@@ -205,6 +221,15 @@ export class SessionController {
       else this.#userReturned(since, now);
     });
 
+  /**
+   * The host says whether the user is not to be disturbed (do-not-disturb, a full-screen window).
+   * It is remembered whatever the settings say, so that switching the hold on takes effect at once.
+   */
+  readonly quietChanged = (quiet: boolean): void => {
+    this.#quiet = quiet;
+    if (!quiet) this.#act(() => this.#releaseHeldBreak());
+  };
+
   #act(steps: () => void): void {
     if (this.#attached) this.#run(steps);
   }
@@ -219,6 +244,8 @@ export class SessionController {
     if (this.#absence) this.#lastReturn = this.#wallClock();
     this.#absence = null;
     this.#held = null;
+    // A held break the user deals with themselves is theirs: it is not announced later.
+    this.#breakHold.release();
     steps();
   }
 
@@ -274,15 +301,16 @@ export class SessionController {
     } else if (held === 'waiting') {
       this.#startFreshFocus();
     } else if (asBreak && this.#isBreakDue()) {
+      this.#breakHold.release();
       if (this.#settings.autoFocus) this.#startFreshFocus();
       else this.#readyFocus();
     }
   }
 
-  /** The focus ended and the dialog waits for the break to be taken. */
+  /** The focus ended and the break waits to be taken, in the dialog or held back. */
   #isBreakDue(): boolean {
     const { isBreakDialogOpen, isPaused, isBreak } = this.#state;
-    return isBreakDialogOpen && isPaused && !isBreak;
+    return (isBreakDialogOpen || this.#breakHold.isHolding) && isPaused && !isBreak;
   }
 
   #startFreshFocus(): void {
@@ -369,16 +397,35 @@ export class SessionController {
       currentBreakType: type,
       nextFocusLabel: pick(nextFocusMessages, this.#random),
       activityMessage: breakExercises[type].motivationalMessages[0],
-      isBreakDialogOpen: true,
     });
-    this.#effects.announceBreak(type);
-    if (this.#settings.autoBreak && !this.#wouldChainForever()) {
-      this.#startBreakSteps();
+    if (this.#settings.holdBreaksWhenBusy && this.#quiet) {
+      // Untold, the break stands due as one the user hasn't started yet; the rotation moved on.
+      this.#standBreakDue();
+      this.#breakHold.hold(holdLimitSeconds(this.#settings));
     } else {
-      this.#state.isPaused = true;
-      this.#countdown.setTimer(this.#settings.breakDuration);
-      this.#countdown.pauseTimer();
+      this.#announceDueBreak();
     }
+  }
+
+  #releaseHeldBreak(): void {
+    if (!this.#breakHold.isHolding) return;
+    this.#breakHold.release();
+    this.#announceDueBreak();
+  }
+
+  /** Announces the break of `currentBreakType` and opens the dialog, or starts the break. */
+  #announceDueBreak(): void {
+    this.#state.isBreakDialogOpen = true;
+    this.#effects.announceBreak(this.#state.currentBreakType);
+    if (this.#settings.autoBreak && !this.#wouldChainForever()) this.#startBreakSteps();
+    else this.#standBreakDue();
+  }
+
+  /** The countdown shows the break's length, not running, until the break is started. */
+  #standBreakDue(): void {
+    this.#state.isPaused = true;
+    this.#countdown.setTimer(this.#settings.breakDuration);
+    this.#countdown.pauseTimer();
   }
 
   #endBreak(): void {
@@ -445,6 +492,7 @@ export class SessionController {
       nextBreakType: view.nextBreakType,
       isPaused: view.isPaused,
       isBreak: view.isBreak,
+      ...(this.#breakHold.isHolding && { isBreakWaiting: true }),
     };
     if (!this.#published || !sameFields(status, this.#published)) {
       this.#published = status;
@@ -458,8 +506,8 @@ export class SessionController {
    * then is the host asked to watch it, so it has nothing to look at while the timer stands.
    */
   #publishIdleWatch(): void {
-    const { isPaused, isBreak } = this.#state;
-    const matters = this.#settings.awayAware && (!isPaused || this.#held !== null || (!isBreak && this.#isBreakDue()));
+    const { isPaused } = this.#state;
+    const matters = this.#settings.awayAware && (!isPaused || this.#held !== null || this.#isBreakDue());
     const seconds = matters ? idleSecondsFor(this.#settings) : 0;
     if (seconds === this.#watchedIdleSeconds) return;
     this.#watchedIdleSeconds = seconds;

@@ -53,7 +53,8 @@ export function deriveView(state: SessionState, countdown: CountdownState, break
   };
 }
 
-/** True when two records of the same shape hold the same value in every field. */
+/** True when two records of the same type hold the same value in every field either of them has. */
 export function sameFields<T extends object>(a: T, b: T): boolean {
-  return (Object.keys(a) as (keyof T)[]).every((key) => Object.is(a[key], b[key]));
+  const keys = new Set([...Object.keys(a), ...Object.keys(b)]) as Set<keyof T>;
+  return [...keys].every((key) => Object.is(a[key], b[key]));
 }

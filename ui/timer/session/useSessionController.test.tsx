@@ -35,6 +35,12 @@ function renderSession(env: SessionSurroundings, overrides: Partial<Settings> = 
   return { ...rendered, changeSettings: store.change };
 }
 
+/** The presence service's commands as the host answers them; the user is not busy unless told. */
+const presenceCommands = (quietState: unknown = { quiet: false, reason: null }) => ({
+  'plugin:presence|configure': () => null,
+  'plugin:presence|quiet_state': () => quietState,
+});
+
 const seconds = (count: number) => act(() => vi.advanceTimersByTime(count * 1000));
 
 /** Sets what document.visibilityState answers and announces it, as the web view does. */
@@ -147,7 +153,7 @@ describe('useSessionController', () => {
   });
 
   it('inside the host, while hidden, publishes only when the phase ends and catches up when shown', async () => {
-    installFakeHost({ 'plugin:presence|configure': () => null });
+    installFakeHost(presenceCommands());
     const env = surroundings();
     const { result } = renderSession(env, { focusDuration: 60, breakDuration: 300 });
     await act(async () => {});
@@ -170,7 +176,7 @@ describe('useSessionController', () => {
   });
 
   it("inside the host follows the user's presence and has idle time watched while a phase runs", async () => {
-    const host = installFakeHost({ 'plugin:presence|configure': () => null });
+    const host = installFakeHost(presenceCommands());
     const env = surroundings();
     const { result } = renderSession(env, { awayAfterMinutes: 7 });
     await act(async () => {});
@@ -193,5 +199,21 @@ describe('useSessionController', () => {
     expect(env.notifications.sendNotification).toHaveBeenCalledWith(
       expect.objectContaining({ title: 'Welcome back! 🌿', body: 'Your time away counted as a break.' }),
     );
+  });
+
+  it('inside the host learns at start and from the host whether a break must wait', async () => {
+    const host = installFakeHost(presenceCommands({ quiet: true, reason: 'fullscreen' }));
+    const env = surroundings();
+    const { result } = renderSession(env, { focusDuration: 5 });
+    await act(async () => {});
+    act(() => result.current.controller.handleStartPause());
+    seconds(5);
+    expect(env.notifications.sendBreakNotification).not.toHaveBeenCalled();
+    expect(env.statuses.at(-1)).toMatchObject({ isPaused: true, isBreakWaiting: true });
+
+    act(() => host.emit('quiet', { quiet: false, reason: 'fullscreen' }));
+    expect(env.notifications.sendBreakNotification).toHaveBeenCalledWith('wrist');
+    expect(result.current.view.isBreakDialogOpen).toBe(true);
+    expect(env.statuses.at(-1)).not.toHaveProperty('isBreakWaiting');
   });
 });

@@ -1,5 +1,5 @@
 import { useEffect, useLayoutEffect, useMemo, useState, useSyncExternalStore } from 'react';
-import { isHostPresent, onPresenceChange, watchIdleTime } from '../../bridge';
+import { getQuietState, isHostPresent, onPresenceChange, onQuietChange, watchIdleTime } from '../../bridge';
 import { usePageVisible } from '../../components/usePageVisible';
 import { NATURAL_BREAK_NOTIFICATION, useNotificationContext } from '../../notifications';
 import { useSettings } from '../../settings';
@@ -70,6 +70,32 @@ export function useSessionController(): { view: SessionView; controller: Session
       return () => {};
     });
     return () => void listening.then((unlisten) => unlisten());
+  }, [controller]);
+
+  // Only the host knows whether the user is not to be disturbed; in a browser nobody ever is.
+  useEffect(() => {
+    if (!isHostPresent()) return;
+    let stopped = false;
+    let heard = false;
+    const listening = onQuietChange(({ quiet }) => {
+      heard = true;
+      controller.quietChanged(quiet);
+    }).catch((error: unknown) => {
+      console.error('Failed to follow whether the user may be disturbed:', error);
+      return () => {};
+    });
+    // Asked once listening, so no change falls between the answer and the first event; an event
+    // that came before the answer is newer than it.
+    void listening
+      .then(() => getQuietState())
+      .then((state) => {
+        if (state && !heard && !stopped) controller.quietChanged(state.quiet);
+      })
+      .catch((error: unknown) => console.error('Failed to ask whether the user may be disturbed:', error));
+    return () => {
+      stopped = true;
+      void listening.then((unlisten) => unlisten());
+    };
   }, [controller]);
 
   useEffect(() => {
