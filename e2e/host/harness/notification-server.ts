@@ -73,6 +73,11 @@ export class NotificationServer {
     });
   }
 
+  /** Switches the server's Inhibited property (do-not-disturb, as KDE Plasma has it) and tells it. */
+  async setInhibited(inhibited: boolean): Promise<void> {
+    await this.callTestMethod('SetInhibited', [String(inhibited)]);
+  }
+
   end(): Promise<void> {
     return this.process.end();
   }

@@ -6,6 +6,10 @@ const fromRepo = (path: string) => fileURLToPath(new URL(`../../../${path}`, imp
 export const appBinary = fromRepo('build/release/stillwander');
 /** Runs the app and writes its pid and exit status to files (for driver-launched apps). */
 export const exitRecorder = fromRepo('e2e/host/harness/record-exit.sh');
+/** GNOME's notification settings schema, as far as the host reads it (show-banners). */
+export const notificationsSchema = fromRepo(
+  'host/tests/fixtures/gsettings/org.gnome.desktop.notifications.gschema.xml',
+);
 /** Screenshots for people to look at; not committed. */
 export const artifactsDir = fromRepo('artifacts');
 /** The notification server the tests own on their private bus (built with the host's tests). */
