@@ -121,7 +121,7 @@ describe('the settings page', () => {
     const page = await openSettings();
     await page.getByRole('button', { name: 'Deep Work (50/5)' }).focus();
     const seen: Array<{ name: string; focusDrawn: boolean }> = [];
-    for (let step = 0; step < 14; step += 1) {
+    for (let step = 0; step < 16; step += 1) {
       // The ring fades in and out: each look is read once it has settled.
       await transitionsEnded(page);
       const control = await page.evaluateHandle(() => document.activeElement as HTMLElement);
@@ -146,6 +146,8 @@ describe('the settings page', () => {
         'Auto Start Focus',
         "Notice when I'm away",
         'Away after',
+        'Hold breaks while I present',
+        'Hold at most',
         'Enable Notifications',
         'Test Notification',
         'Start on system boot',
