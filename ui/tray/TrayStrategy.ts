@@ -2,14 +2,7 @@ import { Channel, Menu, type MenuChoice, type MenuItem, type TrayIcon } from '..
 import { quitProgram } from './mainWindow';
 import type { StatusStrategy } from './StrategyHolder';
 import type { TimerStatus, TrayHandlers } from './TimerStatus';
-import {
-  formatTooltip,
-  MENU_IDS,
-  READY_TOOLTIP,
-  tooltipCountdown,
-  tooltipCountsDown,
-  trayMenuItems,
-} from './trayTexts';
+import { formatTooltip, MENU_IDS, READY_TOOLTIP, tooltipCountdown, trayMenuItems } from './trayTexts';
 
 export interface Ref<T> {
   current: T;
@@ -100,7 +93,8 @@ export class TrayStrategy implements StatusStrategy {
   }
 
   #showTooltip(tray: TrayIcon, status: TimerStatus): Promise<void> {
-    if (document.visibilityState === 'hidden' && tooltipCountsDown(status))
+    // A held break stands paused, so it is never handed over: its tooltip has no time in it.
+    if (document.visibilityState === 'hidden' && !status.isPaused)
       return tray.setTooltipCountdown(tooltipCountdown(status));
     return tray.setTooltip(this.formatTooltip(status));
   }

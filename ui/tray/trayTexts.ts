@@ -20,14 +20,6 @@ export function tooltipCountdown(status: TimerStatus): TooltipCountdown {
   return { prefix: `${phaseName(status)} - `, seconds: status.timeLeft, suffix: ' left' };
 }
 
-/**
- * Whether the tray's tooltip counts down: while a phase runs. A held break is not a phase that
- * runs, and its tooltip has no time in it.
- */
-export function tooltipCountsDown(status: TimerStatus): boolean {
-  return !status.isPaused && !status.isBreakWaiting;
-}
-
 /** The tray's tooltip for a status, e.g. "Focus - 24:59 left", or "Break waiting" while one is held. */
 export function formatTooltip(status: TimerStatus): string {
   if (status.isBreakWaiting) return BREAK_WAITING_TOOLTIP;
