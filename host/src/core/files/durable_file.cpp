@@ -95,7 +95,8 @@ std::expected<void, std::string> flush_folder(const fs::path& folder) {
 
 }  // namespace
 
-std::expected<void, std::string> replace_file_durably(const fs::path& path, std::string_view content) {
+std::expected<void, std::string> replace_file_durably(const fs::path& path, std::string_view content,
+                                                      FileMode mode) {
   const fs::path target = link_target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
@@ -109,7 +110,9 @@ std::expected<void, std::string> replace_file_durably(const fs::path& path, std:
   TemporaryName temporary(std::move(temporary_path));
   const std::string& name = temporary.path();
 
-  if (struct stat old_file{}; ::stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode)) {
+  // mkostemps made the file the owner's alone.
+  if (struct stat old_file{};
+      mode == FileMode::kKeepExisting && ::stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode)) {
     if (const int error = error_of(::fchmod(file.get(), old_file.st_mode & 07777) == 0))
       return failure("could not set the permissions of " + name, error);
   }
@@ -137,11 +140,16 @@ std::expected<fs::path, std::string> move_aside(const fs::path& path, std::strin
   const fs::path target = link_target(path);
   fs::path aside = target;
   aside += "." + std::string(suffix);
-  int error = error_of(::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0);
-  // A file system that cannot promise not to replace says EINVAL; the name is a fresh one anyway.
-  if (error == EINVAL) error = error_of(::rename(target.c_str(), aside.c_str()) == 0);
-  if (error != 0) return failure("could not move " + target.string() + " aside to " + aside.string(), error);
+  if (auto moved = rename_without_replacing(target, aside); !moved) return std::unexpected(std::move(moved.error()));
   return aside;
+}
+
+std::expected<void, std::string> rename_without_replacing(const fs::path& from, const fs::path& to) {
+  int error = error_of(::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0);
+  // A file system that cannot promise not to replace says EINVAL; the name is a fresh one anyway.
+  if (error == EINVAL) error = error_of(::rename(from.c_str(), to.c_str()) == 0);
+  if (error != 0) return failure("could not move " + from.string() + " aside to " + to.string(), error);
+  return {};
 }
 
 }  // namespace stillwander

@@ -14,10 +14,13 @@ namespace stillwander {
 // (0700). On a failure the temporary file is removed and the old file is untouched; the error
 // names what failed.
 //
-// An existing file keeps its permission bits; a new one is readable by its owner only. A path
-// that is a symbolic link stays a link: the file it points to gets the new content, and is
-// created if the link dangles. The temporary file is never inherited by a child process.
-std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view content);
+// With kKeepExisting an existing file keeps its permission bits; a new file, and every file
+// written kUserOnly, is readable by its owner only. A path that is a symbolic link stays a link:
+// the file it points to gets the new content, and is created if the link dangles. The temporary
+// file is never inherited by a child process.
+enum class FileMode { kKeepExisting, kUserOnly };
+std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view content,
+                                                      FileMode mode = FileMode::kKeepExisting);
 
 // Removes the temporary files that replace_file_durably leaves beside `path` when the process
 // is killed in the middle of a save. Only for a file that no other save is writing right now.
@@ -28,5 +31,9 @@ void remove_leftover_temporaries(const std::filesystem::path& path);
 // path, or what failed. An existing file of that name is never replaced.
 std::expected<std::filesystem::path, std::string> move_aside(const std::filesystem::path& path,
                                                              std::string_view suffix);
+
+// Renames `from` to `to` (no link followed), unless something is called `to` already.
+std::expected<void, std::string> rename_without_replacing(const std::filesystem::path& from,
+                                                          const std::filesystem::path& to);
 
 }  // namespace stillwander

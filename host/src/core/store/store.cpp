@@ -1,32 +1,15 @@
 #include "core/store/store.hpp"
 
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <utility>
 #include <vector>
 
 #include "core/files/durable_file.hpp"
 #include "core/store/store_file.hpp"
+#include "core/text/utc_time.hpp"
 
 namespace stillwander {
-
-namespace {
-
-// UTC, as 20261216T164500.123Z: backups sort by time, and the name has nothing a file system
-// or a shell minds.
-std::string timestamp(std::chrono::system_clock::time_point now) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  ::gmtime_r(&seconds, &utc);
-  char date_time[32];
-  std::strftime(date_time, sizeof date_time, "%Y%m%dT%H%M%S", &utc);
-  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  char text[48];
-  std::snprintf(text, sizeof text, "%s.%03dZ", date_time, static_cast<int>(millis));
-  return text;
-}
-
-}  // namespace
 
 Store::Store(ResourceId id, std::filesystem::path path, StoreEnvironment environment)
     : id_(id), path_(std::move(path)), environment_(environment) {
@@ -82,7 +65,10 @@ void Store::read() {
 // otherwise), so the first save after reading one moves it aside rather than replacing it.
 std::expected<void, std::string> Store::keep_damaged_file() {
   if (!damage_) return {};
-  const auto kept = move_aside(path_, "corrupt-" + timestamp(std::chrono::system_clock::now()));
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto kept = move_aside(
+      path_, "corrupt-" + utc_time_text(std::chrono::duration_cast<std::chrono::milliseconds>(now).count(),
+                                        UtcStyle::kCompactMillis));
   if (!kept) return std::unexpected(kept.error());
   std::fprintf(stderr, "Stillwander: the unreadable store %s was kept as %s\n", path_.c_str(), kept->c_str());
   damage_.reset();

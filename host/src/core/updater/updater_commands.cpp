@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/threading/off_the_loop.hpp"
+
 namespace stillwander {
 
 namespace {
@@ -44,23 +46,12 @@ UpdaterService::UpdaterService(Parts parts)
 
 UpdaterService::~UpdaterService() { parts_.http.cancel(); }
 
-template <typename Result>
-void UpdaterService::off_the_loop(Worker& worker, std::function<Result()> job, std::function<void(Result&)> done) {
-  // Made here, on the main thread, so the liveness check is never wrapped after the end.
-  auto result = std::make_shared<std::optional<Result>>();
-  auto finish = liveness_.guard([result, done = std::move(done)] { done(**result); });
-  worker.enqueue([this, result, job = std::move(job), finish = std::move(finish)]() mutable {
-    result->emplace(job());
-    parts_.main_thread.post(std::move(finish));
-  });
-}
-
 void UpdaterService::check(CheckOptions options, Reply reply) {
   if (availability_ != UpdateAvailability::kSelfUpdating)
     return reply.reject(std::string(why_not_updating(availability_)));
   auto answer = std::make_shared<Reply>(std::move(reply));
-  off_the_loop<CheckResult>(
-      checks_,
+  run_off_the_loop<CheckResult>(
+      checks_, parts_.main_thread, liveness_,
       [&http = parts_.http, settings = parts_.settings, identity = parts_.identity, options = std::move(options)] {
         return check_for_update(http, settings, identity, options);
       },
@@ -82,8 +73,8 @@ void UpdaterService::download_and_install(ResourceId rid, Channel on_event, Repl
   ProgressSink sink = [&main_thread, on_event](const Json& event) {
     main_thread.post([on_event, event] { on_event.send(event); });
   };
-  off_the_loop<InstallResult>(
-      downloads_,
+  run_off_the_loop<InstallResult>(
+      downloads_, parts_.main_thread, liveness_,
       [&http = parts_.http, &installer = parts_.installer, update, pubkey = std::string(parts_.settings.pubkey),
        sink = std::move(sink)]() -> InstallResult {
         const auto file = download_update(http, update, pubkey, sink);

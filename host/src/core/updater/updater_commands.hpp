@@ -61,11 +61,6 @@ class UpdaterService {
   bool has_pending(ResourceId rid) const { return pending_.contains(rid); }
 
  private:
-  // Runs `job` on `worker`, then `done` with its result on the main thread while the service
-  // still exists.
-  template <typename Result>
-  void off_the_loop(Worker& worker, std::function<Result()> job, std::function<void(Result&)> done);
-
   Parts parts_;
   UpdateAvailability availability_;
   std::map<ResourceId, PendingUpdate> pending_;
