@@ -22,6 +22,7 @@
 #include "core/bridge/page_scripts.hpp"
 #include "core/config/config.hpp"
 #include "core/context.hpp"
+#include "core/history/history_commands.hpp"
 #include "core/notifications/notification_commands.hpp"
 #include "core/presence/presence_commands.hpp"
 #include "core/presence/quiet_commands.hpp"
@@ -50,6 +51,7 @@
 #include "platform/linux/tray/tray_presence.hpp"
 #include "platform/linux/updater/curl_http_client.hpp"
 #include "platform/linux/updater/executable_update.hpp"
+#include "platform/linux/window/file_chooser_save_dialog.hpp"
 #include "platform/linux/window/web_engine.hpp"
 #include "platform/linux/window/window_commands.hpp"
 #include "platform/linux/window/window_registry.hpp"
@@ -153,7 +155,20 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   scripts.add({.source = stored_files_script(own_folder(folders.config), kFirstViewStores), .first_page_only = true});
   app.add_exit_hook([&stores] { stores.save_all(); });
 
-  // 4. Updater service. A build whose update settings are unusable does not start. A new version
+  // 4. History service: the record of every focus and break, in a database of its own that one
+  // worker thread opens on the first call and writes. At exit the calls still queued are
+  // finished first, so no event the page recorded is lost. Its export asks for the file in the
+  // desktop's save dialog over the calling window.
+  const SystemWallClock wall_clock;
+  FileChooserSaveDialog save_dialog(windows);
+  HistoryService history({.database = own_folder(folders.data) / "history.sqlite3",
+                          .clock = wall_clock,
+                          .main_thread = main_thread,
+                          .save_dialog = save_dialog});
+  register_history_commands(dispatcher, history);
+  app.add_exit_hook([&history] { history.flush(); });
+
+  // 5. Updater service. A build whose update settings are unusable does not start. A new version
   // replaces the executable in place; before it is started, this instance lets go of what the new
   // one takes over, and takes it back if the new one cannot be started. Its tray icons go with
   // its process, which ends as soon as the new one has started.
@@ -162,8 +177,9 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
   CurlHttpClient http("stillwander-updater/" + context.package.version);
   ExecutableUpdate executable_update(
       *executable, arguments,
-      [&stores, guard] {
+      [&stores, &history, guard] {
         stores.save_all();
+        history.flush();
         if (guard) guard->release();
       },
       [guard] {
@@ -179,17 +195,16 @@ int run_application(Application& app, int& argc, char**& argv, const CompiledCon
                           .identity = {context.package.version, "linux", "x86_64"}});
   register_updater_commands(dispatcher, updater);
 
-  // 5. System notification service: the page's notification permission is the host's answer.
+  // 6. System notification service: the page's notification permission is the host's answer.
   FreedesktopNotifier notifier([&events](const std::string& key) { deliver_toast_action(events, key); });
   add_notification_permission_script(scripts);
 
   // The program's own command, the toast.
   register_notification_commands(dispatcher, notifier);
 
-  // 6. Presence service: tells the page when the user leaves the computer and comes back (sleep,
+  // 7. Presence service: tells the page when the user leaves the computer and comes back (sleep,
   // a locked screen, idle time). It only hears what the desktop signals, and idle time is watched
   // only once the page sets a threshold, so a user at the computer costs it nothing.
-  const SystemWallClock wall_clock;
   PresenceTracker presence(wall_clock, emit_presence_to(events));
   DesktopPresence desktop_presence(presence, gdk_display_get_default());
   register_presence_commands(dispatcher, presence, desktop_presence);
@@ -220,9 +235,11 @@ int main(int argc, char** argv) {
   //   1. single-instance guard       - a second start hands its arguments over and ends
   //   2. login-start service         - launch arguments "--flag1" "--flag2"
   //   3. store service
-  //   4. updater service             - endpoint and public key from the configuration
-  //   5. system notification service - adds its start-up script to every page
-  //   6. presence service            - the event `presence` when the user leaves and comes back,
+  //   4. history service             - the events in own_folder(data)/history.sqlite3, written
+  //                                    on a worker thread of its own
+  //   5. updater service             - endpoint and public key from the configuration
+  //   6. system notification service - adds its start-up script to every page
+  //   7. presence service            - the event `presence` when the user leaves and comes back,
   //                                    and `quiet` while the user does not want to be disturbed
   // Then the command handler with the program's own command, send_custom_notification; the
   // dispatcher answers any other plain name with "Command <name> not found".

@@ -10,9 +10,9 @@ namespace {
 
 const Caller kMainWindow{"main", true};
 
-TEST(PermissionSet, GrantsExactly134CommandsSplitByService) {
+TEST(PermissionSet, GrantsExactly138CommandsSplitByService) {
   const auto permissions = PermissionSet::compiled_in();
-  EXPECT_EQ(permissions.granted().size(), 134u);
+  EXPECT_EQ(permissions.granted().size(), 138u);
 
   std::map<std::string, int> per_service;
   for (const auto& command : permissions.granted()) {
@@ -21,7 +21,7 @@ TEST(PermissionSet, GrantsExactly134CommandsSplitByService) {
     ASSERT_NE(bar, std::string::npos) << command;
     ++per_service[command.substr(7, bar - 7)];
   }
-  const std::map<std::string, int> expected{{"app", 6},       {"autostart", 3},     {"event", 4}, {"image", 5},
+  const std::map<std::string, int> expected{{"app", 6},       {"autostart", 3},     {"event", 4}, {"history", 4}, {"image", 5},
                                             {"menu", 22},     {"notification", 16}, {"path", 8},  {"presence", 2},
                                             {"resources", 1}, {"store", 14},        {"tray", 12}, {"updater", 5},
                                             {"webview", 4},   {"window", 32}};

@@ -12,7 +12,7 @@ struct ServiceGrant {
 };
 
 // The grant list of the main window: the default sets of the window shell's services and of the
-// store, notification, updater, presence and login-start ("autostart") services, plus the six
+// store, notification, updater, presence, history and login-start ("autostart") services, plus the six
 // window actions the UI needs (show, hide, set_focus, unminimize, request_user_attention, destroy)
 // and two app commands (default_window_icon, set_app_theme). The window service's default set
 // holds only read-only queries, so every other window action (set_title, close, create, ...) stays
@@ -21,6 +21,7 @@ const ServiceGrant kGrants[] = {
     {"app", {"version", "name", "identifier", "shell_version", "default_window_icon", "set_app_theme"}},
     {"autostart", {"enable", "disable", "is_enabled"}},
     {"event", {"listen", "unlisten", "emit", "emit_to"}},
+    {"history", {"record", "summary", "clear", "export"}},
     {"image", {"new", "from_bytes", "from_path", "rgba", "size"}},
     {"menu",
      {"new",
