@@ -10,8 +10,9 @@ DEBIAN_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libx11-dev libxss-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libsodium-dev libzip-dev libbrotli-dev
   libgtest-dev libgmock-dev
-  # the history database, and its command line for the host tests that read it
-  libsqlite3-dev sqlite3
+  # the history database, and its command line for the host tests that read it; the time zones
+  # its unit tests count local days in
+  libsqlite3-dev sqlite3 tzdata
   # the C++ format check of ./test's lint suite
   clang-format
   # fuzzing harnesses: libFuzzer needs clang, and its runtime comes apart from the compiler

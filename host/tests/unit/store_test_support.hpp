@@ -122,11 +122,10 @@ inline void write_text(const std::filesystem::path& path, const std::string& tex
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// Runs `body` in a child process in which no regular file can grow past `limit` bytes: a write
-// beyond it fails with EFBIG (the signal that would kill the writer is ignored). This makes a
-// write fail for real, even for root, and the limit dies with the child. Answers what the child
-// wrote to stderr followed by the text the body returned.
-inline std::string in_child_with_file_size_limit(rlim_t limit, const std::function<std::string()>& body) {
+// Runs `body` in a child process, after `prepare` (which answers an empty text, or why the child
+// cannot go on). Answers what the child wrote to stderr followed by the text the body returned;
+// the child's settings die with it.
+inline std::string in_child(const std::function<std::string()>& prepare, const std::function<std::string()>& body) {
   int pipe_ends[2];
   if (::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
   const pid_t child = ::fork();
@@ -134,9 +133,8 @@ inline std::string in_child_with_file_size_limit(rlim_t limit, const std::functi
   if (child == 0) {
     ::close(pipe_ends[0]);
     ::dup2(pipe_ends[1], STDERR_FILENO);
-    const rlimit rlimit_value{limit, limit};
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::string answer = ::setrlimit(RLIMIT_FSIZE, &rlimit_value) == 0 ? body() : "setrlimit failed";
+    std::string answer = prepare();
+    if (answer.empty()) answer = body();
     for (std::string_view rest = answer; !rest.empty();) {
       const ssize_t written = ::write(pipe_ends[1], rest.data(), rest.size());
       if (written <= 0) break;
@@ -154,6 +152,19 @@ inline std::string in_child_with_file_size_limit(rlim_t limit, const std::functi
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
   return answer;
+}
+
+// In a child in which no regular file can grow past `limit` bytes: a write beyond it fails with
+// EFBIG (the signal that would kill the writer is ignored). This makes a write fail for real,
+// even for root.
+inline std::string in_child_with_file_size_limit(rlim_t limit, const std::function<std::string()>& body) {
+  return in_child(
+      [limit] {
+        const rlimit rlimit_value{limit, limit};
+        std::signal(SIGXFSZ, SIG_IGN);
+        return ::setrlimit(RLIMIT_FSIZE, &rlimit_value) == 0 ? std::string() : std::string("setrlimit failed");
+      },
+      body);
 }
 
 }  // namespace stillwander::testing

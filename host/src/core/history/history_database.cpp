@@ -57,6 +57,8 @@ sqlite::Result<HistoryDatabase> HistoryDatabase::open(const std::filesystem::pat
 }
 
 sqlite::Result<void> HistoryDatabase::prepare_for_use(const Options& options) {
+  const auto version = known_history_schema(connection_);
+  if (!version) return std::unexpected(version.error());
   // A record is answered only once it is on disk, and a crash at any moment leaves every
   // answered one there.
   if (auto wal = connection_.execute("PRAGMA journal_mode = WAL"); !wal) return wal;
@@ -68,7 +70,7 @@ sqlite::Result<void> HistoryDatabase::prepare_for_use(const Options& options) {
   if (!check) return std::unexpected(check.error());
   if (*check != "ok") return std::unexpected(damaged(check->value_or("the integrity check found damage")));
 
-  if (auto migrated = migrate_history_schema(connection_); !migrated) return migrated;
+  if (auto migrated = migrate_history_schema(connection_, *version); !migrated) return migrated;
 
   auto prune = connection_.prepare(R"sql(DELETE FROM events WHERE "when" < ?1)sql");
   if (!prune) return std::unexpected(prune.error());

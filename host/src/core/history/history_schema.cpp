@@ -26,27 +26,26 @@ constexpr std::array<std::string_view, 1> kSteps{
     )sql",
 };
 
-sqlite::Result<int> stored_version(sqlite::Connection& connection) {
-  const auto text = connection.query_text("PRAGMA user_version");
-  if (!text) return std::unexpected(text.error());
-  int version = 0;
-  if (*text) std::from_chars((*text)->data(), (*text)->data() + (*text)->size(), version);
-  return version;
-}
-
 }  // namespace
 
 int history_schema_version() { return static_cast<int>(kSteps.size()); }
 
-sqlite::Result<void> migrate_history_schema(sqlite::Connection& connection) {
-  const auto found = stored_version(connection);
-  if (!found) return std::unexpected(found.error());
-  if (*found > history_schema_version()) {
+sqlite::Result<int> known_history_schema(sqlite::Connection& connection) {
+  const auto text = connection.query_text("PRAGMA user_version");
+  if (!text) return std::unexpected(text.error());
+  int version = 0;
+  if (*text) std::from_chars((*text)->data(), (*text)->data() + (*text)->size(), version);
+  if (version > history_schema_version()) {
     return std::unexpected(sqlite::Error{"the history file is of a newer version of Stillwander (schema " +
-                                         std::to_string(*found) + "; this version knows up to " +
+                                         std::to_string(version) + "; this version knows up to " +
                                          std::to_string(history_schema_version()) + "), so it is left as it is"});
   }
-  for (int version = *found + 1; version <= history_schema_version(); ++version) {
+  return version;
+}
+
+sqlite::Result<void> migrate_history_schema(sqlite::Connection& connection, int version) {
+  while (version < history_schema_version()) {
+    ++version;
     auto transaction = sqlite::Transaction::begin(connection);
     if (!transaction) return std::unexpected(transaction.error());
     if (auto stepped = connection.execute(kSteps[version - 1]); !stepped) return stepped;
