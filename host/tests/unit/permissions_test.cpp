@@ -21,10 +21,10 @@ TEST(PermissionSet, GrantsExactly138CommandsSplitByService) {
     ASSERT_NE(bar, std::string::npos) << command;
     ++per_service[command.substr(7, bar - 7)];
   }
-  const std::map<std::string, int> expected{{"app", 6},       {"autostart", 3},     {"event", 4}, {"history", 4}, {"image", 5},
-                                            {"menu", 22},     {"notification", 16}, {"path", 8},  {"presence", 2},
-                                            {"resources", 1}, {"store", 14},        {"tray", 12}, {"updater", 5},
-                                            {"webview", 4},   {"window", 32}};
+  const std::map<std::string, int> expected{{"app", 6},      {"autostart", 3}, {"event", 4},         {"history", 4},
+                                            {"image", 5},    {"menu", 22},     {"notification", 16}, {"path", 8},
+                                            {"presence", 2}, {"resources", 1}, {"store", 14},        {"tray", 12},
+                                            {"updater", 5},  {"webview", 4},   {"window", 32}};
   EXPECT_EQ(per_service, expected);
 }
 

@@ -95,8 +95,7 @@ std::expected<void, std::string> flush_folder(const fs::path& folder) {
 
 }  // namespace
 
-std::expected<void, std::string> replace_file_durably(const fs::path& path, std::string_view content,
-                                                      FileMode mode) {
+std::expected<void, std::string> replace_file_durably(const fs::path& path, std::string_view content, FileMode mode) {
   const fs::path target = link_target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 

@@ -66,9 +66,9 @@ void Store::read() {
 std::expected<void, std::string> Store::keep_damaged_file() {
   if (!damage_) return {};
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  const auto kept = move_aside(
-      path_, "corrupt-" + utc_time_text(std::chrono::duration_cast<std::chrono::milliseconds>(now).count(),
-                                        UtcStyle::kCompactMillis));
+  const auto kept =
+      move_aside(path_, "corrupt-" + utc_time_text(std::chrono::duration_cast<std::chrono::milliseconds>(now).count(),
+                                                   UtcStyle::kCompactMillis));
   if (!kept) return std::unexpected(kept.error());
   std::fprintf(stderr, "Stillwander: the unreadable store %s was kept as %s\n", path_.c_str(), kept->c_str());
   damage_.reset();
