@@ -46,9 +46,11 @@ HistoryEvent read_event(const Args& args) {
     if (std::ranges::find(kEventMembers, key) == kEventMembers.end())
       args.fail("event", "has a member other than when, what, breakType, plannedSeconds and actualSeconds");
   }
+  // In the order the members are listed, so the first wrong one is told.
+  const std::int64_t when = integer_member(args, event, "when");
   auto what = text_member(args, event, "what");
   if (!what) args.fail("event", member_text("what", "is missing"));
-  HistoryEvent read{.when_ms = integer_member(args, event, "when"),
+  HistoryEvent read{.when_ms = when,
                     .what = std::move(*what),
                     .break_type = text_member(args, event, "breakType"),
                     .planned_seconds = integer_member(args, event, "plannedSeconds"),
