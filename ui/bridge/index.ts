@@ -40,3 +40,18 @@ export { checkAutostart, enableAutostart, disableAutostart } from './autostart';
 export { Menu, type MenuChoice, type MenuItem } from './menu';
 export { TrayIcon, type TooltipCountdown, type TrayEvent, type TrayIconOptions } from './tray';
 export { exitProcess } from './process';
+export {
+  recordHistoryEvent,
+  getHistorySummary,
+  clearHistory,
+  exportHistory,
+  readHistorySummary,
+  readHistoryExport,
+  HISTORY_WHATS,
+  type HistoryEvent,
+  type HistoryWhat,
+  type HistoryBreakType,
+  type HistorySummary,
+  type HistorySummaryRow,
+  type HistoryExport,
+} from './history';
