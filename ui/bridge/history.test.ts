@@ -11,7 +11,7 @@ import {
 
 const row = { bucket: '2027-01-03', what: 'break-completed', breakType: 'eyes', count: 2, minutes: 10 };
 const focusRow = { bucket: '2027-01-03', what: 'focus-cancelled', breakType: null, count: 1, minutes: 12.5 };
-const summary = (rows: unknown[], movedAside: unknown = null) => ({ rows, movedAside });
+const summary = (rows: unknown, movedAside: unknown = null) => ({ rows, movedAside });
 
 describe('the history client', () => {
   it.each<[string, unknown, unknown]>([
