@@ -1,13 +1,13 @@
 import { describe, expect, it, vi } from 'vitest';
 import { installFakeHost } from '../test/fakeHost';
+import { recordHistoryEvent } from './history';
 import {
   clearHistory,
   exportHistory,
   getHistorySummary,
   readHistoryExport,
   readHistorySummary,
-  recordHistoryEvent,
-} from './history';
+} from './historyQueries';
 
 const row = { bucket: '2027-01-03', what: 'break-completed', breakType: 'eyes', count: 2, minutes: 10 };
 const focusRow = { bucket: '2027-01-03', what: 'focus-cancelled', breakType: null, count: 1, minutes: 12.5 };

@@ -13,6 +13,8 @@ const OnboardingScreen = lazy(() =>
 );
 // Opened now and then, never at start (the window opens at "/"): its controls load on demand too.
 const SettingsPage = lazy(() => import('../settingsPage').then(({ SettingsPage }) => ({ default: SettingsPage })));
+// The same for the history, and the chart only it draws.
+const HistoryPage = lazy(() => import('../history').then(({ HistoryPage }) => ({ default: HistoryPage })));
 
 /**
  * Sends a first-time user to the onboarding screen and everyone else to the main layout, once
@@ -49,6 +51,14 @@ export function AppRoutes() {
           element={
             <Suspense fallback={null}>
               <SettingsPage />
+            </Suspense>
+          }
+        />
+        <Route
+          path="history"
+          element={
+            <Suspense fallback={null}>
+              <HistoryPage />
             </Suspense>
           }
         />
