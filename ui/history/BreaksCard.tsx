@@ -58,6 +58,7 @@ export function BreaksCard({ days }: { days: DayFigures[] }) {
             size="sm"
             aria-pressed={showsTable}
             aria-controls={tableId}
+            className="aria-pressed:bg-accent"
             onClick={() => setShowsTable((shows) => !shows)}
           >
             Show as table

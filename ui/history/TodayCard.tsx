@@ -22,9 +22,10 @@ export function TodayCard({ today, streak }: { today: TodayFigures; streak: numb
       <CardContent>
         <dl className="grid grid-cols-2 gap-4 sm:grid-cols-5">
           {figures.map(([term, value]) => (
-            <div key={term} className="flex flex-col-reverse gap-1">
-              <dt className="text-sm text-muted-foreground">{term}</dt>
-              <dd className="text-2xl font-semibold tabular-nums">{value}</dd>
+            <div key={term} className="grid content-start gap-1">
+              {/* The term comes first for screen readers, under its figure on screen. */}
+              <dt className="row-start-2 text-sm text-muted-foreground">{term}</dt>
+              <dd className="row-start-1 text-2xl font-semibold tabular-nums">{value}</dd>
             </div>
           ))}
         </dl>
