@@ -4,7 +4,7 @@ import { fieldsOf } from './fields';
 import type { HistoryBreakType, HistoryExport, HistorySummary, HistorySummaryRow, HistoryWhat } from './history';
 import { invoke } from './invoke';
 
-export const HISTORY_WHATS: readonly HistoryWhat[] = [
+const HISTORY_WHATS: readonly HistoryWhat[] = [
   'focus-completed',
   'focus-cancelled',
   'break-started',

@@ -3,12 +3,13 @@ import type { ReactNode } from 'react';
 import { isHostPresent } from '../bridge';
 import { Button } from '../components/button';
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../components/card';
+import { PageSection } from '../components/PageSection';
 import { BreaksCard } from './BreaksCard';
 import { HistoryActions } from './HistoryActions';
 import { TodayCard } from './TodayCard';
 import { useHistory } from './useHistory';
 
-export const BROWSER_MESSAGE = 'Your history is kept by the desktop app.';
+const BROWSER_MESSAGE = 'Your history is kept by the desktop app.';
 
 /**
  * The history view: today's breaks and focus, the streak, and the breaks of the last days as a
@@ -17,15 +18,9 @@ export const BROWSER_MESSAGE = 'Your history is kept by the desktop app.';
  */
 export function HistoryPage() {
   return (
-    <section aria-labelledby="history-heading" className="mx-auto w-full max-w-2xl p-6">
-      <div className="mb-6 flex items-center gap-2">
-        <History aria-hidden className="size-6" />
-        <h2 id="history-heading" className="text-2xl font-semibold tracking-tight">
-          History
-        </h2>
-      </div>
+    <PageSection id="history-heading" title="History" icon={History}>
       {isHostPresent() ? <HostHistory /> : <p className="text-muted-foreground">{BROWSER_MESSAGE}</p>}
-    </section>
+    </PageSection>
   );
 }
 
