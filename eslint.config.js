@@ -18,7 +18,7 @@ const LAYERS = [
   ['storage', 'theme'],
   ['settings'],
   ['notifications', 'tray', 'updates'],
-  ['onboarding', 'timer', 'settingsPage'],
+  ['onboarding', 'timer', 'settingsPage', 'history'],
   ['shell'],
 ];
 

@@ -1,4 +1,5 @@
 import { listen, type UnlistenFn } from './events';
+import { fieldsOf } from './fields';
 import { invoke } from './invoke';
 
 /** Why the user is not to be disturbed now. */
@@ -19,9 +20,6 @@ export interface QuietState {
 const reasons: readonly unknown[] = ['do-not-disturb', 'fullscreen'] satisfies QuietReason[];
 
 const isQuietReason = (reason: unknown): reason is QuietReason => reasons.includes(reason);
-
-const fieldsOf = (value: unknown): Record<string, unknown> | null =>
-  typeof value === 'object' && value !== null ? (value as Record<string, unknown>) : null;
 
 /** The payload as a quiet change, or null when it is not one (the page never trusts a shape). */
 export function readQuietChange(payload: unknown): QuietChange | null {

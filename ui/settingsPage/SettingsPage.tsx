@@ -1,4 +1,5 @@
 import { Settings as Gear } from 'lucide-react';
+import { PageSection } from '../components/PageSection';
 import { AutomationCard } from './AutomationCard';
 import { AutoStartCard } from './AutoStartCard';
 import { AwayCard } from './AwayCard';
@@ -17,13 +18,7 @@ import { VersionFooter } from './VersionFooter';
  */
 export function SettingsPage() {
   return (
-    <section aria-labelledby="settings-heading" className="mx-auto w-full max-w-2xl p-6">
-      <div className="mb-6 flex items-center gap-2">
-        <Gear aria-hidden className="size-6" />
-        <h2 id="settings-heading" className="text-2xl font-semibold tracking-tight">
-          Settings
-        </h2>
-      </div>
+    <PageSection id="settings-heading" title="Settings" icon={Gear}>
       <div className="flex flex-col gap-6">
         <PresetsCard />
         <IntervalsCard />
@@ -37,6 +32,6 @@ export function SettingsPage() {
         <UpdateCard />
       </div>
       <VersionFooter />
-    </section>
+    </PageSection>
   );
 }

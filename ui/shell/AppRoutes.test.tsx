@@ -16,6 +16,7 @@ const views = {
   onboarding: () => screen.getByRole('heading', { name: "Let's personalize your breaks" }),
   timer: () => screen.getByRole('timer'),
   settings: () => screen.getByRole('heading', { name: 'Settings', level: 2 }),
+  history: () => screen.getByRole('heading', { name: 'History', level: 2 }),
   emptyLayout: () => {
     const content = screen.getByRole('main').lastElementChild;
     expect(content).toBeEmptyDOMElement();
@@ -50,6 +51,8 @@ describe('AppRoutes', () => {
     { onboarding: 'completed', path: '/onboarding', lands: '/', view: 'timer', by: 'REPLACE' },
     { onboarding: 'completed', path: '/', lands: '/', view: 'timer', by: 'POP' },
     { onboarding: 'completed', path: '/settings', lands: '/settings', view: 'settings', by: 'POP' },
+    { onboarding: 'not completed', path: '/history', lands: '/onboarding', view: 'onboarding', by: 'REPLACE' },
+    { onboarding: 'completed', path: '/history', lands: '/history', view: 'history', by: 'POP' },
     { onboarding: 'completed', path: '/nowhere', lands: '/nowhere', view: 'emptyLayout', by: 'POP' },
   ] as const)('$path with onboarding $onboarding lands on $lands ($view, by $by)', async (c) => {
     const app = renderApp({ path: c.path, preferences: onboarding[c.onboarding] });

@@ -1,4 +1,4 @@
-import { lazy, Suspense, useEffect } from 'react';
+import { lazy, Suspense, useEffect, type ReactNode } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { registerNotificationWorker } from '../notifications';
 import { useOnboarding } from '../onboarding';
@@ -13,6 +13,11 @@ const OnboardingScreen = lazy(() =>
 );
 // Opened now and then, never at start (the window opens at "/"): its controls load on demand too.
 const SettingsPage = lazy(() => import('../settingsPage').then(({ SettingsPage }) => ({ default: SettingsPage })));
+// The same for the history, and the chart only it draws.
+const HistoryPage = lazy(() => import('../history').then(({ HistoryPage }) => ({ default: HistoryPage })));
+
+/** A view of the layout loaded on demand: the layout stands, with nothing in the view, until it has arrived. */
+const onDemand = (view: ReactNode) => <Suspense fallback={null}>{view}</Suspense>;
 
 /**
  * Sends a first-time user to the onboarding screen and everyone else to the main layout, once
@@ -44,14 +49,8 @@ export function AppRoutes() {
       />
       <Route element={isOnboardingCompleted ? <MainLayout /> : <Navigate to="/onboarding" replace />}>
         <Route index element={<TimerView />} />
-        <Route
-          path="settings"
-          element={
-            <Suspense fallback={null}>
-              <SettingsPage />
-            </Suspense>
-          }
-        />
+        <Route path="settings" element={onDemand(<SettingsPage />)} />
+        <Route path="history" element={onDemand(<HistoryPage />)} />
         <Route path="*" element={null} />
       </Route>
     </Routes>

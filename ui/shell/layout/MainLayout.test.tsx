@@ -81,7 +81,7 @@ describe('MainLayout', () => {
     expect(screen.getByRole('timer')).toBeInTheDocument();
   });
 
-  it('offers the sidebar with the product name, the two views and the word about what comes', async () => {
+  it('offers the sidebar with the product name, the three views and the word about what comes', async () => {
     await startLayout();
     expect(screen.getByRole('heading', { name: 'Stillwander', level: 2 })).toBeInTheDocument();
     const nav = screen.getByRole('navigation', { name: 'Navigation' });
@@ -92,6 +92,7 @@ describe('MainLayout', () => {
     ).toEqual([
       ['Timer', '/'],
       ['Settings', '/settings'],
+      ['History', '/history'],
     ]);
     expect(screen.getByText('More features coming soon! 🔥')).toBeInTheDocument();
   });

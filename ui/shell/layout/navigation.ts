@@ -1,4 +1,4 @@
-import { Settings, Timer, type LucideIcon } from 'lucide-react';
+import { History, Settings, Timer, type LucideIcon } from 'lucide-react';
 
 export interface NavigationEntry {
   title: string;
@@ -12,5 +12,6 @@ export const NAVIGATION = {
   entries: [
     { title: 'Timer', path: '/', icon: Timer },
     { title: 'Settings', path: '/settings', icon: Settings },
+    { title: 'History', path: '/history', icon: History },
   ],
 } as const satisfies { title: string; entries: readonly NavigationEntry[] };

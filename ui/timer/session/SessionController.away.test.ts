@@ -1,35 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import type { AbsenceReason, PresenceChange } from '../../bridge';
 import type { Settings } from '../../settings';
 import { runOnFakeTimers } from '../../test/sessionSurroundings';
-import { reach, session, type Session } from './sessionTestSupport';
+import { away, leave, present, reach, session, type Session } from './sessionTestSupport';
 
 // Focus 100 s, break 60 s, snooze 30 s; the rotation runs back → wrist → eyes.
-
-/** The host's report that the user left `agoSeconds` before now. */
-const away = (agoSeconds = 0, reason: AbsenceReason = 'locked'): PresenceChange => ({
-  state: 'away',
-  reason,
-  since: Date.now() - agoSeconds * 1000,
-});
-
-/** The host's report that the user is back from an absence that began at `since`. */
-const present = (since: number, reason: AbsenceReason = 'locked'): PresenceChange => ({
-  state: 'present',
-  reason,
-  since,
-});
-
-/** Leaves for `awaySeconds` in all, the first `noticedAfter` of them before the host noticed. */
-function leave(s: Session, awaySeconds: number, noticedAfter = 0) {
-  s.seconds(noticedAfter);
-  const left = away(noticedAfter, noticedAfter ? 'idle' : 'locked');
-  s.controller.presenceChanged(left);
-  const whileAway = { ...s.view() };
-  s.seconds(awaySeconds - noticedAfter);
-  s.controller.presenceChanged(present(left.since, left.reason));
-  return whileAway;
-}
 
 const summary = (s: Session) => {
   const { time, isPaused, isBreak, isBreakDialogOpen, currentBreakType } = s.view();

@@ -1,10 +1,21 @@
 import { Listeners } from '../../components/listeners';
-import type { PresenceChange } from '../../bridge';
+import type { HistoryEvent, PresenceChange } from '../../bridge';
 import type { BreakType, Settings } from '../../settings';
 import type { TimerStatus } from '../../tray';
 import { breakExercises } from '../breakExercises';
 import { Countdown, systemClock, type CountdownClock } from '../Countdown';
 import { absenceStart, countsAsBreak, idleSecondsFor, type HeldFocus } from './away';
+import {
+  breakCompletedEvent,
+  breakStartedEvent,
+  focusCompletedEvent,
+  interruptedEvent,
+  naturalBreakEvent,
+  standingOf,
+  type Interruption,
+  type SessionEvent,
+  type StandingPhase,
+} from './history';
 import { focusMessages, nextFocusMessages, pick, type Random } from './messages';
 import { BreakHold, holdLimitSeconds } from './quiet';
 import { nextBreakType } from './rotation';
@@ -19,6 +30,8 @@ export interface SessionEffects {
   /** Shows, restores and focuses the main window. */
   focusWindow(): void;
   publish(status: TimerStatus): void;
+  /** An event of the session's history, the moment it happens. */
+  record(event: HistoryEvent): void;
   /** After how many seconds without input the user counts as away; 0: idle time doesn't matter now. */
   watchIdleTime(seconds: number): void;
 }
@@ -29,6 +42,7 @@ const noEffects: SessionEffects = {
   announceNaturalBreak: () => {},
   focusWindow: () => {},
   publish: () => {},
+  record: () => {},
   watchIdleTime: () => {},
 };
 
@@ -76,6 +90,15 @@ export interface SessionControllerOptions {
  * session stands as for a break due. The break is announced, as a focus end announces it, as soon
  * as the user may be disturbed again, or once it has waited `holdAtMostMinutes` (as set when it
  * came due). A break already under way goes on whatever the host says.
+ *
+ * Each event of the session's history is recorded as it happens, dated by the wall clock. A focus
+ * or snooze that runs out is completed; one cut short (cancelled, replaced by another phase, ended
+ * by time away that counts as a break, or thrown away with the session) is cancelled, with the
+ * seconds it ran. A break is started when it starts, by the user or by itself, and completed when
+ * it runs out. A break due or under way that the user snoozes is snoozed; one they skip, end early
+ * or cancel is skipped, with the seconds it ran (none when it never started): cancelling a break
+ * gives it up just as skipping does. Time away counted as a break is a natural break of the
+ * seconds away. Nothing is recorded while a phase merely runs.
  *
  * The operations are fields bound to this controller, so they can be handed out as they are; they
  * read the settings and the state when they run, so a handler registered once acts on what is
@@ -153,7 +176,7 @@ export class SessionController {
       this.#settings = settings;
       if (focusChanged) this.#setInitialTime(settings.focusDuration);
       // Switched off while the user is away: what was held for them goes on as if they were back.
-      if (awayForgotten) this.#endAbsence(false);
+      if (awayForgotten) this.#endAbsence(null);
       // Switched off while a break waits: it is announced now, as it would have been before.
       if (holdForgotten) this.#releaseHeldBreak();
     });
@@ -175,6 +198,8 @@ export class SessionController {
     this.#watchedIdleSeconds = null;
     this.#publish();
     return () => {
+      this.#countdown.catchUp();
+      this.#record(interruptedEvent(this.#standing(), 'cancel'));
       this.#attached = false;
       this.#countdown.pauseTimer();
       this.#breakHold.release();
@@ -200,16 +225,16 @@ export class SessionController {
       this.#setInitialTime(this.#settings.focusDuration);
       this.#countdown.resetTimer();
       Object.assign(this.#state, { isPaused: true, isCancelDialogOpen: false, isBreak: false });
-    });
+    }, 'cancel');
 
   readonly startBreak = (): void => {
-    if (this.#attached) this.#run(() => this.#userSteps(() => this.#startBreakSteps()));
+    if (this.#attached) this.#run(() => this.#userSteps(() => this.#startBreakSteps(), 'start-break'));
     else this.#effects.focusWindow();
   };
 
-  readonly snooze = (): void => this.#userAct(() => this.#runFocus(this.#settings.snoozeDuration));
+  readonly snooze = (): void => this.#userAct(() => this.#runFocus(this.#settings.snoozeDuration), 'snooze');
 
-  readonly startFocus = (): void => this.#userAct(() => this.#runFocus(this.#settings.focusDuration));
+  readonly startFocus = (): void => this.#userAct(() => this.#runFocus(this.#settings.focusDuration), 'skip');
 
   /** The host says the user left or came back; nothing changes unless `awayAware` is on. */
   readonly presenceChanged = (change: PresenceChange): void =>
@@ -234,12 +259,17 @@ export class SessionController {
     if (this.#attached) this.#run(steps);
   }
 
-  /** What the user does themselves takes over from whatever was held for their return. */
-  #userAct(steps: () => void): void {
-    this.#act(() => this.#userSteps(steps));
+  /**
+   * What the user does themselves takes over from whatever was held for their return. What they
+   * do may end the phase under way before its time (`ending`): that is recorded first, while the
+   * session still stands as it did.
+   */
+  #userAct(steps: () => void, ending?: Interruption): void {
+    this.#act(() => this.#userSteps(steps, ending));
   }
 
-  #userSteps(steps: () => void): void {
+  #userSteps(steps: () => void, ending?: Interruption): void {
+    if (ending) this.#record(interruptedEvent(this.#standing(), ending));
     // Whoever acts is here, whatever the host last said.
     if (this.#absence) this.#lastReturn = this.#wallClock();
     this.#absence = null;
@@ -256,7 +286,8 @@ export class SessionController {
   #userReturned(since: number, now: number): void {
     this.#lastReturn = now;
     if (!this.#absence) return;
-    this.#endAbsence(countsAsBreak(Math.min(since, this.#absence.since), now, this.#settings.breakDuration));
+    const start = Math.min(since, this.#absence.since);
+    this.#endAbsence(countsAsBreak(start, now, this.#settings.breakDuration) ? (now - start) / 1000 : null);
   }
 
   #absenceReported(since: number, now: number): void {
@@ -283,24 +314,30 @@ export class SessionController {
   }
 
   /**
-   * The user is back (or away time no longer matters). After an absence as long as a break, a
-   * paused focus starts afresh with the rotation moved on as after a break, and a break due counts
-   * as taken; otherwise a paused focus runs on. A focus that waited for the user starts.
+   * The user is back (or away time no longer matters). After an absence as long as a break
+   * (`breakSeconds` away, null for a shorter one), a paused focus starts afresh with the rotation
+   * moved on as after a break, and a break due counts as taken; otherwise a paused focus runs on.
+   * A focus that waited for the user starts.
    */
-  #endAbsence(asBreak: boolean): void {
+  #endAbsence(breakSeconds: number | null): void {
     this.#absence = null;
     const held = this.#held?.kind;
     this.#held = null;
-    if (held === 'paused' && asBreak) {
-      this.#state.currentBreakType = nextBreakType(this.#settings.breaks, this.#state.currentBreakType);
+    const { breaks, breakDuration } = this.#settings;
+    if (held === 'paused' && breakSeconds !== null) {
+      // The focus ran until the user left; the time away was the break.
+      this.#record(interruptedEvent(this.#standing(), 'cancel'));
+      this.#state.currentBreakType = nextBreakType(breaks, this.#state.currentBreakType);
       this.#startFreshFocus();
+      this.#record(naturalBreakEvent(this.#state.currentBreakType, breakDuration, breakSeconds));
       this.#effects.announceNaturalBreak();
     } else if (held === 'paused') {
       this.#state.isPaused = false;
       this.#countdown.startTimer();
     } else if (held === 'waiting') {
       this.#startFreshFocus();
-    } else if (asBreak && this.#isBreakDue()) {
+    } else if (breakSeconds !== null && this.#isBreakDue()) {
+      this.#record(naturalBreakEvent(this.#state.currentBreakType, breakDuration, breakSeconds));
       this.#breakHold.release();
       if (this.#settings.autoFocus) this.#startFreshFocus();
       else this.#readyFocus();
@@ -347,9 +384,11 @@ export class SessionController {
     }
   }
 
+  /** Starts the break of `currentBreakType`; one already under way starts over. */
   #startBreakSteps(): void {
     this.#effects.focusWindow();
     const { breakDuration } = this.#settings;
+    if (this.#standing().kind !== 'break') this.#record(breakStartedEvent(this.#state.currentBreakType, breakDuration));
     this.#state.isBreak = true;
     this.#countdown.setTimer(breakDuration);
     this.#setInitialTime(breakDuration);
@@ -392,6 +431,7 @@ export class SessionController {
   }
 
   #endFocus(): void {
+    this.#record(focusCompletedEvent(this.#state.initialTime));
     const type = nextBreakType(this.#settings.breaks, this.#state.currentBreakType);
     Object.assign(this.#state, {
       currentBreakType: type,
@@ -429,6 +469,7 @@ export class SessionController {
   }
 
   #endBreak(): void {
+    this.#record(breakCompletedEvent(this.#state.currentBreakType, this.#state.initialTime));
     this.#effects.announceFocus();
     const { autoFocus } = this.#settings;
     if (autoFocus && this.#absence) {
@@ -474,6 +515,25 @@ export class SessionController {
       currentBreakType,
       nextBreakType: nextBreakType(this.#settings.breaks, currentBreakType),
     };
+  }
+
+  #standing(): StandingPhase {
+    const { isBreak, currentBreakType: breakType, initialTime } = this.#state;
+    const { timeLeft, isRunning } = this.#countdown;
+    const { breakDuration } = this.#settings;
+    return standingOf({
+      isBreak,
+      isBreakDue: this.#isBreakDue(),
+      isRunning,
+      breakType,
+      initialTime,
+      timeLeft,
+      breakDuration,
+    });
+  }
+
+  #record(event: SessionEvent | null): void {
+    if (event) this.#effects.record({ when: this.#wallClock(), ...event });
   }
 
   #derive(): SessionView {

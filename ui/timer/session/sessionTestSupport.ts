@@ -1,5 +1,6 @@
 // A session controller over fake timers, and the ways into each of its states, for its tests.
 import { vi } from 'vitest';
+import type { AbsenceReason, HistoryEvent, PresenceChange } from '../../bridge';
 import { defaultSettings, type BreakType, type Settings } from '../../settings';
 import type { TimerStatus } from '../../tray';
 import { breakExercises } from '../breakExercises';
@@ -19,6 +20,7 @@ export function session(overrides: Partial<Settings> = {}) {
   const announced: string[] = [];
   const published: TimerStatus[] = [];
   const idleWatched: number[] = [];
+  const recorded: HistoryEvent[] = [];
   const focusWindow = vi.fn();
   const controller = new SessionController({ settings, random: () => 0 });
   controller.setEffects({
@@ -27,12 +29,13 @@ export function session(overrides: Partial<Settings> = {}) {
     announceNaturalBreak: () => announced.push('welcome back'),
     focusWindow,
     publish: (status) => published.push(status),
+    record: (event) => recorded.push(event),
     watchIdleTime: (seconds) => idleWatched.push(seconds),
   });
   const detach = controller.attach();
   const view = () => controller.getView();
   const seconds = (count: number) => vi.advanceTimersByTime(count * 1000);
-  return { controller, settings, announced, published, idleWatched, focusWindow, detach, view, seconds };
+  return { controller, settings, announced, published, idleWatched, recorded, focusWindow, detach, view, seconds };
 }
 
 export type Session = ReturnType<typeof session>;
@@ -71,3 +74,28 @@ export const reach: Record<string, (s: Session) => void> = {
     s.seconds(50);
   },
 };
+
+/** The host's report that the user left `agoSeconds` before now. */
+export const away = (agoSeconds = 0, reason: AbsenceReason = 'locked'): PresenceChange => ({
+  state: 'away',
+  reason,
+  since: Date.now() - agoSeconds * 1000,
+});
+
+/** The host's report that the user is back from an absence that began at `since`. */
+export const present = (since: number, reason: AbsenceReason = 'locked'): PresenceChange => ({
+  state: 'present',
+  reason,
+  since,
+});
+
+/** Leaves for `awaySeconds` in all, the first `noticedAfter` of them before the host noticed. */
+export function leave(s: Session, awaySeconds: number, noticedAfter = 0) {
+  s.seconds(noticedAfter);
+  const left = away(noticedAfter, noticedAfter ? 'idle' : 'locked');
+  s.controller.presenceChanged(left);
+  const whileAway = { ...s.view() };
+  s.seconds(awaySeconds - noticedAfter);
+  s.controller.presenceChanged(present(left.since, left.reason));
+  return whileAway;
+}

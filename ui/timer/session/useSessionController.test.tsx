@@ -35,10 +35,14 @@ function renderSession(env: SessionSurroundings, overrides: Partial<Settings> = 
   return { ...rendered, changeSettings: store.change };
 }
 
-/** The presence service's commands as the host answers them; the user is not busy unless told. */
+/**
+ * The presence service's commands as the host answers them, the user not busy unless told, and the
+ * history's record, which keeps every event.
+ */
 const presenceCommands = (quietState: unknown = { quiet: false, reason: null }) => ({
   'plugin:presence|configure': () => null,
   'plugin:presence|quiet_state': () => quietState,
+  'plugin:history|record': () => null,
 });
 
 const seconds = (count: number) => act(() => vi.advanceTimersByTime(count * 1000));
@@ -215,5 +219,45 @@ describe('useSessionController', () => {
     expect(env.notifications.sendBreakNotification).toHaveBeenCalledWith('wrist');
     expect(result.current.view.isBreakDialogOpen).toBe(true);
     expect(env.statuses.at(-1)).not.toHaveProperty('isBreakWaiting');
+  });
+
+  it('inside the host, sends each history event as it happens; one the host cannot save is warned about, and the session goes on', async () => {
+    const host = installFakeHost({
+      ...presenceCommands(),
+      'plugin:history|record': () => {
+        throw new Error('History could not be saved: database or disk is full');
+      },
+    });
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const env = surroundings();
+    const { result } = renderSession(env, { focusDuration: 5 });
+    await act(async () => {});
+    act(() => result.current.controller.handleStartPause());
+    seconds(5);
+    const ended = Date.now();
+    await act(async () => {});
+    expect(host.callsTo('plugin:history|record')).toEqual([
+      { event: { when: ended, what: 'focus-completed', breakType: null, plannedSeconds: 5, actualSeconds: 5 } },
+    ]);
+    expect(warn).toHaveBeenCalledWith('Failed to record the history:', expect.any(Error));
+    expect(String(warn.mock.calls[0][1])).toContain('database or disk is full');
+
+    act(() => result.current.controller.startBreak());
+    expect(result.current.view).toMatchObject({ isBreak: true, isPaused: false });
+    await act(async () => {});
+    expect(host.callsTo('plugin:history|record').map(({ event }) => (event as { what: string }).what)).toEqual([
+      'focus-completed',
+      'break-started',
+    ]);
+  });
+
+  it('in a plain browser keeps no history and has nothing to warn about', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { result } = renderSession(surroundings(), { focusDuration: 5 });
+    act(() => result.current.controller.handleStartPause());
+    seconds(5);
+    await act(async () => {});
+    expect(result.current.view.isBreakDialogOpen).toBe(true);
+    expect(warn).not.toHaveBeenCalled();
   });
 });

@@ -1,5 +1,12 @@
 import { useEffect, useLayoutEffect, useMemo, useState, useSyncExternalStore } from 'react';
-import { getQuietState, isHostPresent, onPresenceChange, onQuietChange, watchIdleTime } from '../../bridge';
+import {
+  getQuietState,
+  isHostPresent,
+  onPresenceChange,
+  onQuietChange,
+  recordHistoryEvent,
+  watchIdleTime,
+} from '../../bridge';
 import { usePageVisible } from '../../components/usePageVisible';
 import { NATURAL_BREAK_NOTIFICATION, useNotificationContext } from '../../notifications';
 import { useSettings } from '../../settings';
@@ -42,6 +49,11 @@ export function useSessionController(): { view: SessionView; controller: Session
         void handleFocusWindow().catch((error: unknown) => console.error('Failed to bring the window forward:', error)),
       publish: (status) =>
         void updateNotifier(status).catch((error: unknown) => console.error('Failed to show the timer status:', error)),
+      // Only the host keeps a history. What it cannot save is lost, never the session's concern.
+      record: (event) => {
+        if (!isHostPresent()) return;
+        void recordHistoryEvent(event).catch((error: unknown) => console.warn('Failed to record the history:', error));
+      },
       watchIdleTime: (seconds) => {
         if (!isHostPresent()) return;
         void watchIdleTime(seconds).catch((error: unknown) => console.error('Failed to watch the idle time:', error));
