@@ -2,13 +2,16 @@
 // the database (read with the sqlite3 command line, as a user could), the History page shows
 // them, and "Export…" writes them through the desktop's save dialog. And the database as a
 // program killed mid-write leaves it: every answered record kept, the file whole.
-import { join } from 'node:path';
+import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { run } from '../shared/processes';
 import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
 import { invoke } from './harness/bridge';
+import { showView } from './harness/navigation';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
+import { findWindow, screenshotWhenDrawn } from './harness/x11';
 
 describe('the history of breaks in the real app', () => {
   let home: ScratchHome;
@@ -26,6 +29,113 @@ describe('the history of breaks in the real app', () => {
     app = undefined;
     home.remove();
   });
+  /** The events in the file as `what|break type|planned|actual`, in the order recorded. */
+  const recordedEvents = async () =>
+    existsSync(database())
+      ? (await sqlite(`SELECT what, coalesce(break_type, ''), planned_seconds, actual_seconds FROM events ORDER BY id`))
+          .split('\n')
+          .filter(Boolean)
+      : [];
+  const waitForEvents = (count: number) =>
+    waitFor(
+      `${count} events in the file`,
+      async () => {
+        const events = await recordedEvents();
+        if (events.length >= count) return events;
+        throw new Error(`the file has ${JSON.stringify(events)}`);
+      },
+      30_000,
+      100,
+    );
+  const button = (label: string) => `//button[normalize-space()='${label}']`;
+  const press = async (label: string) =>
+    app!.session.click(await waitFor(`the button "${label}"`, () => app!.session.findElement(button(label)), 20_000));
+  const figure = async (term: string) =>
+    app!.session.elementText(
+      await waitFor(`the figure "${term}"`, () =>
+        app!.session.findElement(`//dt[normalize-space()='${term}']/following-sibling::dd`),
+      ),
+    );
+
+  it('records a working session as it goes, shows it on the History page and exports it as CSV', async () => {
+    // Two-second phases, the break taken by hand; a long snooze so that nothing more comes due.
+    home.storeSettings({
+      focusDuration: 2,
+      breakDuration: 2,
+      snoozeDuration: 600,
+      autoBreak: false,
+      autoFocus: false,
+      breaks: { back: true, wrist: false, eyes: false },
+    });
+    app = await DrivenApp.start(home);
+
+    await press('Start');
+    expect(await waitForEvents(1)).toEqual(['focus-completed||2|2']);
+    await press('Start Break');
+    await press('Start Focus'); // there once the break is over
+    // The next break comes due after the second focus. (The closing dialog shows the buttons of a
+    // break due while it fades out, so the test waits for the focus to end before it looks.)
+    await waitForEvents(4);
+    await press('Snooze');
+    expect(await waitForEvents(5)).toEqual([
+      'focus-completed||2|2',
+      'break-started|back|2|0',
+      'break-completed|back|2|2',
+      'focus-completed||2|2',
+      'break-snoozed|back|2|0',
+    ]);
+
+    // Leaving the timer ends the snooze's focus, cut short.
+    await showView(app.session, 'History');
+    const [cancelled] = (await waitForEvents(6)).slice(5);
+    expect(cancelled).toMatch(/^focus-cancelled\|\|600\|\d+$/);
+    expect(await figure('Breaks taken')).toBe('1');
+    expect(await figure('Skipped')).toBe('0');
+    expect(await figure('Snoozed')).toBe('1');
+    expect(await figure('Streak')).toBe('1 day');
+    // Beside the open sidebar of an 800-pixel window, nothing of the page reaches past its edge.
+    expect(
+      await app.session.executeAsync('arguments[0](document.querySelector("main").getBoundingClientRect().right)'),
+    ).toBeLessThanOrEqual(800);
+    const window = await findWindow(home.env, 'Stillwander');
+    await screenshotWhenDrawn(home.env, 'history-page', window.id);
+
+    // "Export…" asks for the file in the desktop's save dialog, where the user types its name.
+    const exported = join(home.root, 'my breaks.csv');
+    await press('Export…');
+    const dialog = await findWindow(home.env, 'Export history');
+    await run('xdotool', ['windowfocus', '--sync', dialog.id], home.env);
+    await run('xdotool', ['key', '--clearmodifiers', 'ctrl+a'], home.env);
+    await run('xdotool', ['type', '--delay', '10', exported], home.env);
+    await run('xdotool', ['key', 'Return'], home.env);
+    await waitFor('the toast', async () =>
+      (await app!.session.elementText(await app!.session.findElement('//body'))).includes('Exported 6 events')
+        ? true
+        : undefined,
+    );
+    const lines = readFileSync(exported, 'utf8').split('\r\n');
+    expect(lines[0]).toBe('when,what,break_type,planned_seconds,actual_seconds');
+    expect(lines.slice(1, -1).map((line) => line.replace(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z,/, ''))).toEqual(
+      (await recordedEvents()).map((event) => event.replaceAll('|', ',')),
+    );
+    expect(lines.at(-1)).toBe('');
+    expect(statSync(exported).mode & 0o777).toBe(0o600);
+  });
+
+  it('sets a damaged file aside, starts a new one and says so on the History page', async () => {
+    mkdirSync(dirname(database()), { recursive: true, mode: 0o700 });
+    writeFileSync(database(), 'not a database, whatever the name says'.repeat(200));
+    app = await DrivenApp.start(home);
+    await showView(app.session, 'History');
+    const notice = await waitFor('the notice', () =>
+      app!.session.findElement("//*[normalize-space()='The history file was damaged']/ancestor::*[@data-slot='card']"),
+    );
+    const aside = (await app.session.elementText(notice)).match(/history\.sqlite3\.corrupt-\d{8}T\d{6}Z/)?.[0];
+    expect(aside).toBeDefined();
+    expect(readFileSync(join(dirname(database()), aside!), 'utf8')).toMatch(/^not a database/);
+    expect(await sqlite('PRAGMA integrity_check')).toBe('ok');
+  });
+
   // Records event after event, four in flight at a time, from the page as the UI sends them; the
   // page counts the answers. Events are numbered by their `when`, base + 1, base + 2 …, in the order sent.
   const RECORD_ENDLESSLY = `

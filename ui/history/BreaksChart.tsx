@@ -47,10 +47,12 @@ export function BreaksChart({ days, label }: BreaksChartProps) {
 
   return (
     <div ref={measured}>
+      {/* As wide as its box, drawn to the width measured: a width of its own would hold the box
+          (and the whole main area) at least that wide once the window narrows. */}
       <svg
         role="img"
         aria-label={label}
-        width={width}
+        width="100%"
         height={HEIGHT}
         className="block text-muted-foreground"
         data-testid="breaks-chart"
