@@ -122,6 +122,50 @@ describe('the history of breaks in the real app', () => {
     expect(statSync(exported).mode & 0o777).toBe(0o600);
   });
 
+  it('shows a week of events truthfully, per day and body area, with the streak', async () => {
+    // Days back from today: the back breaks taken, the eye breaks skipped, a wrist break taken as
+    // time away. The day three days back has none taken, so the streak is three days.
+    const week = [
+      { taken: 1, skipped: 0, away: 0 },
+      { taken: 2, skipped: 1, away: 0 },
+      { taken: 3, skipped: 0, away: 1 },
+      { taken: 0, skipped: 1, away: 0 },
+      { taken: 5, skipped: 0, away: 0 },
+      { taken: 6, skipped: 1, away: 0 },
+      { taken: 7, skipped: 0, away: 0 },
+    ];
+    app = await DrivenApp.start(home);
+    for (const [daysBack, day] of week.entries()) {
+      // Local noon of that day, as the page's own clock and zone have it.
+      const when = await app.session.executeAsync<number>(
+        'const d = new Date(); d.setDate(d.getDate() - arguments[0]); d.setHours(12, 0, 0, 0); arguments[1](d.getTime());',
+        [daysBack],
+      );
+      const events = [
+        ...Array<object>(day.taken).fill({ what: 'break-completed', breakType: 'back' }),
+        ...Array<object>(day.skipped).fill({ what: 'break-skipped', breakType: 'eyes' }),
+        ...Array<object>(day.away).fill({ what: 'natural-break', breakType: 'wrist' }),
+      ];
+      for (const event of events) {
+        const reply = await invoke(app.session, 'plugin:history|record', {
+          event: { when, plannedSeconds: 300, actualSeconds: 300, ...event },
+        });
+        expect(reply).toEqual({ ok: true, value: null });
+      }
+    }
+
+    await showView(app.session, 'History');
+    expect(await figure('Breaks taken')).toBe('1');
+    expect(await figure('Streak')).toBe('3 days');
+    await press('Show as table');
+    const rows = await app.session.executeAsync<string[][]>(
+      `arguments[0]([...document.querySelectorAll('table tbody tr')].map((row) =>
+         [...row.querySelectorAll('td')].map((cell) => cell.textContent)))`,
+    );
+    // Oldest first; taken back, wrists, eyes, then skipped back, wrists, eyes.
+    expect(rows).toEqual(week.map(({ taken, skipped, away }) => [taken, away, 0, 0, 0, skipped].map(String)).reverse());
+  });
+
   it('sets a damaged file aside, starts a new one and says so on the History page', async () => {
     mkdirSync(dirname(database()), { recursive: true, mode: 0o700 });
     writeFileSync(database(), 'not a database, whatever the name says'.repeat(200));
