@@ -6,12 +6,11 @@ import { cn } from '../components/cn';
 import { AREA_COLOURS, AREA_NAMES } from './areas';
 import { BreaksChart } from './BreaksChart';
 import { BreaksTable } from './BreaksTable';
-import { BODY_AREAS, type DayFigures } from './figures';
+import { allAreas, BODY_AREAS, type DayFigures } from './figures';
 
 const PERIODS = [7, 30] as const;
 
-const sum = (days: DayFigures[], of: 'taken' | 'skipped') =>
-  days.reduce((all, day) => all + BODY_AREAS.reduce((some, area) => some + day[of][area], 0), 0);
+const sum = (days: DayFigures[], of: 'taken' | 'skipped') => days.reduce((all, day) => all + allAreas(day[of]), 0);
 
 const plural = (count: number, one: string, many: string) => `${count} ${count === 1 ? one : many}`;
 

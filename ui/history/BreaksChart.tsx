@@ -7,7 +7,7 @@ import { usePrefersReducedMotion } from '../components/usePrefersReducedMotion';
 import { useElementWidth } from './useElementWidth';
 import { AREA_COLOURS } from './areas';
 import { shortDayLabel } from './dayLabels';
-import { BODY_AREAS, type ByArea, type DayFigures } from './figures';
+import { allAreas, BODY_AREAS, type DayFigures } from './figures';
 
 // In CSS pixels: as wide as the card, so the labels keep their size on a narrow window.
 const FALLBACK_WIDTH = 600;
@@ -17,8 +17,6 @@ const PLOT_HEIGHT = HEIGHT - MARGIN.top - MARGIN.bottom;
 
 /** A day's two stacks: the breaks taken beside the breaks skipped. */
 const STACKS = ['taken', 'skipped'] as const;
-
-const total = (byArea: ByArea) => BODY_AREAS.reduce((sum, area) => sum + byArea[area], 0);
 
 /** Labels under every bar of a week, under every fifth day of a month (counted back from today). */
 const isLabelled = (index: number, count: number) => count <= 7 || (count - 1 - index) % 5 === 0;
@@ -38,7 +36,7 @@ export function BreaksChart({ days, label }: BreaksChartProps) {
   const grows = !usePrefersReducedMotion();
   const [measured, width] = useElementWidth(FALLBACK_WIDTH);
   const plotWidth = Math.max(100, width - MARGIN.left - MARGIN.right);
-  const most = Math.max(1, ...days.flatMap(({ taken, skipped }) => [total(taken), total(skipped)]));
+  const most = Math.max(1, ...days.flatMap(({ taken, skipped }) => [allAreas(taken), allAreas(skipped)]));
   const x = scaleBand({ domain: days.map(({ day }) => day), range: [0, plotWidth], padding: 0.3 });
   const y = scaleLinear({ domain: [0, most], range: [PLOT_HEIGHT, 0], nice: true });
   // Only whole counts are worth a line.

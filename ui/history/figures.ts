@@ -23,6 +23,9 @@ export interface TodayFigures {
 
 const noBreaks = (): ByArea => ({ back: 0, wrist: 0, eyes: 0 });
 
+/** The breaks of every body area together. */
+export const allAreas = (byArea: ByArea): number => BODY_AREAS.reduce((sum, area) => sum + byArea[area], 0);
+
 /** A break counts as taken when it ran out, or when time away counted as one. */
 const isTaken = ({ what }: HistorySummaryRow) => what === 'break-completed' || what === 'natural-break';
 
