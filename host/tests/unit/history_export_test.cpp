@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/history/history_csv.hpp"
-#include "core/text/utc_time.hpp"
+#include "core/time/utc_time.hpp"
 #include "history_test_support.hpp"
 
 namespace stillwander {

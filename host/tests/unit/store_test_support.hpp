@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/files/scheduler.hpp"
+#include "core/threading/scheduler.hpp"
 
 namespace stillwander::testing {
 

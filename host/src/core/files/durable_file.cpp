@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "core/files/file_descriptor.hpp"
-#include "core/folders/private_folder.hpp"
+#include "core/files/private_folder.hpp"
 
 namespace stillwander {
 

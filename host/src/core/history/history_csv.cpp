@@ -1,6 +1,6 @@
 #include "core/history/history_csv.hpp"
 
-#include "core/text/utc_time.hpp"
+#include "core/time/utc_time.hpp"
 
 namespace stillwander {
 

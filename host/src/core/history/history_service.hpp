@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/bridge/reply.hpp"
-#include "core/files/save_dialog.hpp"
 #include "core/history/history_storage.hpp"
+#include "core/history/save_dialog.hpp"
 #include "core/threading/main_thread.hpp"
 #include "core/threading/worker.hpp"
 

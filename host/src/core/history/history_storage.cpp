@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/files/durable_file.hpp"
-#include "core/folders/private_folder.hpp"
-#include "core/text/utc_time.hpp"
+#include "core/files/private_folder.hpp"
+#include "core/time/utc_time.hpp"
 
 namespace stillwander {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/history/history_database.hpp"
-#include "core/presence/wall_clock.hpp"
+#include "core/time/wall_clock.hpp"
 
 namespace stillwander {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/presence/absence.hpp"
-#include "core/presence/wall_clock.hpp"
+#include "core/time/wall_clock.hpp"
 
 namespace stillwander {
 

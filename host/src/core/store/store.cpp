@@ -7,7 +7,7 @@
 
 #include "core/files/durable_file.hpp"
 #include "core/store/store_file.hpp"
-#include "core/text/utc_time.hpp"
+#include "core/time/utc_time.hpp"
 
 namespace stillwander {
 

@@ -10,8 +10,8 @@
 
 #include "core/bridge/event_hub.hpp"
 #include "core/bridge/json.hpp"
-#include "core/files/scheduler.hpp"
 #include "core/resources/resources.hpp"
+#include "core/threading/scheduler.hpp"
 
 namespace stillwander {
 

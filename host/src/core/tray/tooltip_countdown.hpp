@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/files/scheduler.hpp"
+#include "core/threading/scheduler.hpp"
 
 namespace stillwander {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/app/app_theme.hpp"
+#include "platform/linux/window/app_theme.hpp"
 
 namespace stillwander::platform {
 namespace {

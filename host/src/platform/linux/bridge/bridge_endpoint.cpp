@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/linux/bridge/bridge_scripts.hpp"
+#include "platform/linux/bridge/page_origin.hpp"
 #include "platform/linux/bridge/view_message_sink.hpp"
 #include "platform/linux/glib/callback_guard.hpp"
-#include "platform/linux/window/page_origin.hpp"
 
 namespace stillwander::platform {
 namespace {

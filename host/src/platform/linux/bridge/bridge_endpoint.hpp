@@ -8,8 +8,8 @@
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/message_sink.hpp"
 #include "core/threading/main_thread.hpp"
+#include "platform/linux/bridge/live_view.hpp"
 #include "platform/linux/glib/glib_ptr.hpp"
-#include "platform/linux/window/live_view.hpp"
 
 namespace stillwander::platform {
 

@@ -1,6 +1,6 @@
 #include "platform/linux/bridge/view_message_sink.hpp"
 
-#include "platform/linux/window/page_origin.hpp"
+#include "platform/linux/bridge/page_origin.hpp"
 
 namespace stillwander::platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/bridge/message_sink.hpp"
 #include "core/threading/main_thread.hpp"
-#include "platform/linux/window/live_view.hpp"
+#include "platform/linux/bridge/live_view.hpp"
 
 namespace stillwander::platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/scheduler.hpp"
+#include "core/threading/scheduler.hpp"
 
 namespace stillwander::platform {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "core/folders/private_folder.hpp"
+#include "core/files/private_folder.hpp"
 #include "core/single_instance/handoff.hpp"
 #include "core/single_instance/handoff_message.hpp"
 #include "platform/linux/single_instance/unix_socket.hpp"

@@ -8,9 +8,9 @@
 
 #include "platform/linux/glib/callback_guard.hpp"
 #include "platform/linux/glib/glib_ptr.hpp"
+#include "platform/linux/image/rgba_pixbuf.hpp"
 #include "platform/linux/tray/item_activation_watch.hpp"
 #include "platform/linux/tray/item_is_menu_filter.hpp"
-#include "platform/linux/window/window_icon.hpp"
 
 namespace stillwander::platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files/save_dialog.hpp"
+#include "core/history/save_dialog.hpp"
 #include "platform/linux/glib/glib_ptr.hpp"
 #include "platform/linux/window/window_registry.hpp"
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/linux/bridge/page_origin.hpp"
 #include "platform/linux/glib/callback_guard.hpp"
-#include "platform/linux/window/page_origin.hpp"
 
 namespace stillwander::platform {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/linux/bridge/bridge_scripts.hpp"
-#include "platform/linux/window/page_origin.hpp"
+#include "platform/linux/bridge/page_origin.hpp"
 
 namespace stillwander::platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/config/config.hpp"
-#include "core/folders/private_folder.hpp"
+#include "core/files/private_folder.hpp"
 #include "platform/linux/glib/callback_guard.hpp"
 #include "platform/linux/window/asset_scheme.hpp"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/linux/bridge/page_origin.hpp"
 #include "platform/linux/glib/callback_guard.hpp"
-#include "platform/linux/window/page_origin.hpp"
+#include "platform/linux/image/rgba_pixbuf.hpp"
 #include "platform/linux/window/user_content.hpp"
 #include "platform/linux/window/web_view_factory.hpp"
-#include "platform/linux/window/window_icon.hpp"
 
 namespace stillwander::platform {
 namespace {

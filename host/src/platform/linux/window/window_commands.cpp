@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/linux/app/app_theme.hpp"
+#include "platform/linux/window/app_theme.hpp"
 
 namespace stillwander::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/folders/private_folder.hpp"
+#include "core/files/private_folder.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

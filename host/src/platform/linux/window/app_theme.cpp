@@ -1,4 +1,4 @@
-#include "platform/linux/app/app_theme.hpp"
+#include "platform/linux/window/app_theme.hpp"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "core/text/utc_time.hpp"
+#include "core/time/utc_time.hpp"
 
 #include <cstdio>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "platform/linux/window/window_icon.hpp"
+#include "platform/linux/image/rgba_pixbuf.hpp"
 
 namespace stillwander::platform {
 

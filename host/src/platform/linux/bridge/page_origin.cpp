@@ -1,4 +1,4 @@
-#include "platform/linux/window/page_origin.hpp"
+#include "platform/linux/bridge/page_origin.hpp"
 
 #include <glib.h>
 
