@@ -8,7 +8,7 @@ DEBIAN_PACKAGES=(
   # host build
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libx11-dev libxss-dev
-  nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libsodium-dev libzip-dev libbrotli-dev
+  nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libsodium-dev libbrotli-dev
   libgtest-dev libgmock-dev
   # the history database, and its command line for the host tests that read it; the time zones
   # its unit tests count local days in

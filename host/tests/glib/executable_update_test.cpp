@@ -86,7 +86,7 @@ TEST(ExecutableUpdateTest, ANewVersionThatCannotBeStartedLeavesThisProgramHoldin
   ScratchFolder folder;
   auto claimed = start_single_instance_guard(folder / "run", "com.example.updated", "");
   ASSERT_TRUE(claimed.has_value()) << claimed.error();
-  auto& guard = std::get<InstanceGuard>(*claimed);
+  InstanceGuard& guard = *std::get<std::unique_ptr<InstanceGuard>>(*claimed);
   std::vector<Handoff> received;
   guard.serve([&received](const Handoff& handoff) { received.push_back(handoff); });
 

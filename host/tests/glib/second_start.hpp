@@ -18,10 +18,9 @@
 
 namespace stillwander::testing {
 
-inline std::expected<platform::GuardStart, std::string> start_again(const std::filesystem::path& folder,
-                                                                    std::string_view identifier,
-                                                                    std::string_view data) {
-  std::optional<std::expected<platform::GuardStart, std::string>> result;
+inline std::expected<GuardStart, std::string> start_again(const std::filesystem::path& folder,
+                                                          std::string_view identifier, std::string_view data) {
+  std::optional<std::expected<GuardStart, std::string>> result;
   std::atomic<bool> done = false;
   std::thread later([&] {
     result.emplace(platform::start_single_instance_guard(folder, identifier, data));

@@ -61,8 +61,9 @@ TEST_P(GuardFolderTest, TheGuardIsClaimedInAFolderForTheUserAloneAndTakesHandoff
 
   auto first = start_single_instance_guard(place.folder, kIdentifier, "");
   ASSERT_TRUE(first.has_value()) << first.error();
-  auto* guard = std::get_if<InstanceGuard>(&*first);
-  ASSERT_NE(guard, nullptr) << std::get<Unguarded>(*first).reason;
+  auto* held = std::get_if<std::unique_ptr<InstanceGuard>>(&*first);
+  ASSERT_NE(held, nullptr) << std::get<Unguarded>(*first).reason;
+  InstanceGuard* guard = held->get();
   std::vector<Handoff> received;
   guard->serve([&received](const Handoff& handoff) { received.push_back(handoff); });
 

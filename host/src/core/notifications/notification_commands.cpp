@@ -1,10 +1,12 @@
 #include "core/notifications/notification_commands.hpp"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/notifications/loaded_toast.hpp"
 #include "core/notifications/toast_document.hpp"
+#include "page_scripts/page_scripts.hpp"
 
 namespace stillwander {
 
@@ -59,6 +61,10 @@ void register_notification_commands(Dispatcher& dispatcher, DesktopNotifier& not
 void deliver_toast_action(const EventHub& events, const std::string& key) {
   if (key.empty()) return;
   events.emit(std::string(kNotificationActionEvent), key);
+}
+
+void add_notification_permission_script(PageScripts& scripts) {
+  scripts.add({std::string(page_scripts::notification_permission_js), PageScript::World::page});
 }
 
 }  // namespace stillwander

@@ -4,6 +4,7 @@
 
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/event_hub.hpp"
+#include "core/bridge/page_scripts.hpp"
 #include "core/notifications/desktop_notifier.hpp"
 
 namespace stillwander {
@@ -21,5 +22,9 @@ void register_notification_commands(Dispatcher& dispatcher, DesktopNotifier& not
 // An empty key carries no action and emits nothing. (A click on the body never gets here: it is
 // not one of our buttons, see button_key.)
 void deliver_toast_action(const EventHub& events, const std::string& key);
+
+// The page script that answers the page's Notification.permission and requestPermission()
+// through the permission commands above.
+void add_notification_permission_script(PageScripts& scripts);
 
 }  // namespace stillwander

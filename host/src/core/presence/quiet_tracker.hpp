@@ -36,4 +36,10 @@ class QuietTracker {
   std::optional<QuietReason> told_;
 };
 
+// The desktop's sources of quiet, reporting to a tracker for as long as this lives.
+class QuietSources {
+ public:
+  virtual ~QuietSources() = default;
+};
+
 }  // namespace stillwander

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "page_scripts/page_scripts.hpp"
 #include "platform/linux/glib/callback_guard.hpp"
 #include "platform/linux/glib/glib_ptr.hpp"
 #include "platform/linux/notifications/notification_server_watch.hpp"
@@ -271,10 +270,6 @@ void FreedesktopNotifier::show(const NotifyCall& call, Shown shown) {
 void FreedesktopNotifier::server_answers(Answer answer) {
   call_server(*state_, "GetServerInformation", G_VARIANT_TYPE("(ssss)"),
               [answer = std::move(answer)](GVariant* reply, const char*) { answer(reply != nullptr); });
-}
-
-void add_notification_permission_script(PageScripts& scripts) {
-  scripts.add({std::string(page_scripts::notification_permission_js), PageScript::World::page});
 }
 
 }  // namespace stillwander::platform

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "core/bridge/page_scripts.hpp"
 #include "core/notifications/desktop_notifier.hpp"
 
 namespace stillwander::platform {
@@ -32,9 +31,5 @@ class FreedesktopNotifier final : public DesktopNotifier {
  private:
   std::shared_ptr<State> state_;
 };
-
-// The page script that answers the page's Notification.permission and requestPermission()
-// through the host's permission commands.
-void add_notification_permission_script(PageScripts& scripts);
 
 }  // namespace stillwander::platform

@@ -20,7 +20,7 @@ namespace stillwander::platform {
 // desktop without GNOME's settings, a server without the property, a display that is not X11
 // simply say nothing. Everything is followed through change signals and events; nothing is asked
 // at intervals. Lives on the main thread.
-class DesktopQuiet {
+class DesktopQuiet final : public QuietSources {
  public:
   // `tracker` must outlive this; `display` is the program's display (or none), and its toplevels
   // are the program's own windows, which never count as full-screen work.

@@ -68,16 +68,17 @@ std::expected<Delivery, std::string> deliver(const fs::path& socket_path, const 
 
 }  // namespace
 
-InstanceGuard::InstanceGuard(FileDescriptor lock, FileDescriptor listening, fs::path lock_path, fs::path socket_path)
+LockFileInstanceGuard::LockFileInstanceGuard(FileDescriptor lock, FileDescriptor listening, fs::path lock_path,
+                                             fs::path socket_path)
     : lock_(std::move(lock)),
       listening_(std::move(listening)),
       lock_path_(std::move(lock_path)),
       socket_path_(std::move(socket_path)) {}
 
-InstanceGuard::~InstanceGuard() { release(); }
+LockFileInstanceGuard::~LockFileInstanceGuard() { release(); }
 
-void InstanceGuard::release() {
-  if (!listening_) return;  // moved from, or released already
+void LockFileInstanceGuard::release() {
+  if (!listening_) return;  // released already
   server_.reset();
   // Removed while the lock is still held, so it is never a newer holder's socket.
   ::unlink(socket_path_.c_str());
@@ -85,12 +86,12 @@ void InstanceGuard::release() {
   lock_ = FileDescriptor(-1);
 }
 
-void InstanceGuard::serve(HandoffServer::OnHandoff on_handoff) {
+void LockFileInstanceGuard::serve(OnHandoff on_handoff) {
   on_handoff_ = std::move(on_handoff);
   server_ = std::make_unique<HandoffServer>(listening_.get(), on_handoff_);
 }
 
-std::expected<void, std::string> InstanceGuard::reclaim() {
+std::expected<void, std::string> LockFileInstanceGuard::reclaim() {
   if (listening_) return {};
   FileDescriptor lock = open_lock(lock_path_);
   if (!lock) return std::unexpected(system_error("cannot open the lock file", lock_path_));
@@ -124,7 +125,7 @@ std::expected<GuardStart, std::string> start_single_instance_guard(const fs::pat
       // The first instance, or the next after one that crashed: its socket may still be there.
       auto listening = listen_in_place(socket_path);
       if (!listening) return Unguarded{listening.error()};
-      return InstanceGuard(std::move(lock), std::move(*listening), lock_path, socket_path);
+      return std::make_unique<LockFileInstanceGuard>(std::move(lock), std::move(*listening), lock_path, socket_path);
     }
     if (errno != EWOULDBLOCK && errno != EINTR) return Unguarded{system_error("cannot lock", lock_path)};
 

@@ -8,51 +8,37 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "core/files/file_descriptor.hpp"
+#include "core/single_instance/instance_guard.hpp"
 #include "platform/linux/single_instance/handoff_server.hpp"
 
 namespace stillwander::platform {
 
-// The first instance's hold. Hand-offs that arrive before serve() wait in the socket's queue.
-// Released (socket removed, then lock freed) when this goes away.
-class InstanceGuard {
+// The first instance's hold: the lock file and the listening socket. Hand-offs that arrive
+// before serve() wait in the socket's queue. Released (socket removed, then lock freed) when
+// this goes away.
+class LockFileInstanceGuard final : public InstanceGuard {
  public:
-  InstanceGuard(FileDescriptor lock, FileDescriptor listening, std::filesystem::path lock_path,
-                std::filesystem::path socket_path);
-  InstanceGuard(InstanceGuard&&) noexcept = default;
-  InstanceGuard& operator=(InstanceGuard&&) noexcept = delete;
-  ~InstanceGuard();
+  LockFileInstanceGuard(FileDescriptor lock, FileDescriptor listening, std::filesystem::path lock_path,
+                        std::filesystem::path socket_path);
+  LockFileInstanceGuard(const LockFileInstanceGuard&) = delete;
+  LockFileInstanceGuard& operator=(const LockFileInstanceGuard&) = delete;
+  ~LockFileInstanceGuard() override;
 
-  // From now on, on the event loop: each hand-off goes to `on_handoff`.
-  void serve(HandoffServer::OnHandoff on_handoff);
-  // Gives the guard up now rather than at the end (socket removed, then lock freed), so that a
-  // program started next, a new version say, becomes the first instance instead of handing over
-  // to this one.
-  void release();
-  // Takes the guard back after release(), with the hand-offs going where serve() said, for a
-  // program that runs on after all (its new version could not be started). Fails when another
-  // start has taken the lock meanwhile, or the socket cannot be made again.
-  std::expected<void, std::string> reclaim();
+  void serve(OnHandoff on_handoff) override;
+  void release() override;
+  // Fails when another start has taken the lock meanwhile, or the socket cannot be made again.
+  std::expected<void, std::string> reclaim() override;
 
  private:
   FileDescriptor lock_;  // declared first: freed last
   FileDescriptor listening_;
   std::filesystem::path lock_path_;
   std::filesystem::path socket_path_;
-  HandoffServer::OnHandoff on_handoff_;
+  OnHandoff on_handoff_;
   std::unique_ptr<HandoffServer> server_;
 };
-
-// This start's hand-off went to the running instance, which has handled it.
-struct HandedOver {};
-// The guard could not be set up here (say, the runtime folder is unusable); the program runs
-// without one rather than not at all.
-struct Unguarded {
-  std::string reason;
-};
-using GuardStart = std::variant<InstanceGuard, HandedOver, Unguarded>;
 
 // Claims the guard in `folder`, or hands `handoff_data` to the instance that holds it. The folder
 // is made, or closed to other users when it is the user's but open to them; one that is a link

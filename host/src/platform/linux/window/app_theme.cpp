@@ -46,6 +46,4 @@ Theme current_theme(GtkWidget* widget) {
   return prefer_dark || (name && is_dark_theme_name(name.get())) ? Theme::dark : Theme::light;
 }
 
-const char* theme_name(Theme theme) { return theme == Theme::dark ? "dark" : "light"; }
-
 }  // namespace stillwander::platform

@@ -77,7 +77,7 @@ WebWindow::~WebWindow() {
   }
 }
 
-void WebWindow::destroy_soon() {
+void WebWindow::destroy() {
   if (!destroyed_ && !destroy_source_) destroy_source_ = SourceId(g_idle_add(destroy_now, this));
 }
 

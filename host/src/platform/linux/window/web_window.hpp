@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/assets/embedded_files.hpp"
@@ -12,6 +13,7 @@
 #include "core/bridge/event_hub.hpp"
 #include "core/bridge/page_scripts.hpp"
 #include "core/config/config.hpp"
+#include "core/window/window_shell.hpp"
 #include "platform/linux/bridge/bridge_endpoint.hpp"
 #include "platform/linux/bridge/live_view.hpp"
 #include "platform/linux/bridge/view_message_sink.hpp"
@@ -37,12 +39,12 @@ struct WindowServices {
 // configuration and showing the configuration's page. A close request goes to the page when it
 // listens for "window://close-requested" and the desktop has a tray (the page then decides,
 // and hides the window in the tray); otherwise the window is destroyed.
-class WebWindow {
+class WebWindow final : public ShellWindow {
  public:
   // `on_destroyed` runs once when GTK destroys the window, for whatever reason.
   WebWindow(const config::WindowConfig& config, const RgbaImage& icon, WindowServices services,
             std::function<void(WebWindow&)> on_destroyed);
-  ~WebWindow();
+  ~WebWindow() override;
   WebWindow(const WebWindow&) = delete;
   WebWindow& operator=(const WebWindow&) = delete;
 
@@ -51,9 +53,22 @@ class WebWindow {
   GtkWindow* gtk_window() const { return window_.get(); }
   WebKitWebView* view() const { return view_.get(); }
 
+  bool flag(WindowFlag flag) const override;
+  std::string title() const override;
+  PixelSize inner_size() const override;
+  PixelSize outer_size() const override;
+  PixelPosition inner_position() const override;
+  PixelPosition outer_position() const override;
+  double scale_factor() const override;
+  Theme theme() const override;
+  void show() override;
+  void hide() override;
+  void focus() override;
+  void unminimize() override;
+  void request_attention(std::optional<Attention> kind) override;
   // Destroys the window once the current callback is over, so that the bridge call that asked
   // for it still gets its answer.
-  void destroy_soon();
+  void destroy() override;
 
  private:
   static gboolean on_delete_event(GtkWidget* window, GdkEvent* event, gpointer self) noexcept;
@@ -62,6 +77,10 @@ class WebWindow {
   static gboolean destroy_now(gpointer self) noexcept;
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept;
   static void on_page_ended(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) noexcept;
+  GtkWidget* widget() const;
+  PixelSize physical(int width, int height) const;
+  PixelPosition physical_position(int x, int y) const;
+  GdkRectangle frame() const;
   void attach_new_page();
   bool hold_close_for_page();
   void forget_view();

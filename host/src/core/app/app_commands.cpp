@@ -1,20 +1,13 @@
-#include "platform/linux/app/app_commands.hpp"
+#include "core/app/app_commands.hpp"
 
-#include <webkit2/webkit2.h>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "platform/linux/window/app_theme.hpp"
+#include "core/config/config.hpp"
 
-namespace stillwander::platform {
+namespace stillwander {
 namespace {
-
-// The version of the web engine that shows the UI, e.g. "2.50.6".
-std::string shell_version() {
-  return std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) + "." +
-         std::to_string(webkit_get_micro_version());
-}
 
 Json icon_json(const RgbaImage& icon) {
   Json rgba = Json::array();
@@ -32,23 +25,22 @@ std::optional<Theme> theme_argument(const Args& args) {
 
 }  // namespace
 
-void register_app_commands(Dispatcher& dispatcher, const CompiledContext& context, const WindowRegistry& windows) {
+void register_app_commands(Dispatcher& dispatcher, const CompiledContext& context, WindowShell& windows) {
   const PackageInfo& package = context.package;
   dispatcher.add_service(
       "app", {
                  {"version", [&package](const Args&) { return Json(package.version); }},
                  {"name", [&package](const Args&) { return Json(package.product_name); }},
                  {"identifier", [](const Args&) { return Json(std::string(config::kIdentifier)); }},
-                 {"shell_version", [](const Args&) { return Json(shell_version()); }},
+                 {"shell_version", [&windows](const Args&) { return Json(windows.engine_version()); }},
                  {"default_window_icon", [&context](const Args&) { return icon_json(context.default_icon); }},
                  {"set_app_theme",
                   [&windows](const Args& args) {
                     const auto theme = theme_argument(args);
-                    const WebWindow* caller = windows.find(args.caller().window_label);
-                    set_app_theme(caller ? GTK_WIDGET(caller->gtk_window()) : nullptr, theme);
+                    windows.set_app_theme(windows.find(args.caller().window_label), theme);
                     return Json();
                   }},
              });
 }
 
-}  // namespace stillwander::platform
+}  // namespace stillwander
