@@ -3,7 +3,7 @@
 #   scripts/release.sh SECRET_KEY BASE_URL [NOTES] [OUT_DIR]
 # SECRET_KEY: the maker's minisign secret key (minisign asks for its password).
 # BASE_URL: where the files will be served from; the build's update endpoint must be
-#   BASE_URL/latest.json (set with -DSTILLWANDER_UPDATER_ENDPOINT, see README "Updates").
+#   BASE_URL/latest.json (set with -DSTILLWANDER_UPDATER_ENDPOINT, see docs/releasing.md).
 # Writes to OUT_DIR (default dist-release/<version>): the executable, its .minisig, latest.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
