@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "core/files/file_descriptor.hpp"
+#include "core/files/posix/file_descriptor.hpp"
 #include "platform/linux/single_instance/handoff_server.hpp"
 
 namespace stillwander::platform {
