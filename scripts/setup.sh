@@ -15,6 +15,8 @@ DEBIAN_PACKAGES=(
   libsqlite3-dev sqlite3 tzdata
   # the C++ format check of ./test's lint suite
   clang-format
+  # the lint suite's check that core compiles for Windows
+  g++-mingw-w64-x86-64-posix
   # fuzzing harnesses: libFuzzer needs clang, and its runtime comes apart from the compiler
   clang-16 libclang-rt-16-dev
   # UI build and browser tests

@@ -40,6 +40,17 @@ TEST(UtcTimeText, WritesEachStyleWithMillisecondsWhereAsked) {
   EXPECT_EQ(utc_time_text(kLatestEventMs, UtcStyle::kExtendedMillis), "9999-12-31T23:59:59.999Z");
 }
 
+// Moments given as the seconds `date -u +%s` says, so the calendar is checked against another.
+TEST(UtcTimeText, CountsLeapYearsCenturiesAndYearsPast3000) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {951'782'400'000, "2000-02-29T00:00:00.000Z"},    // a century that is a leap year
+      {4'107'542'399'999, "2100-02-28T23:59:59.999Z"},  // one that is not
+      {4'107'542'400'000, "2100-03-01T00:00:00.000Z"},  {946'684'799'999, "1999-12-31T23:59:59.999Z"},
+      {32'535'216'000'000, "3001-01-01T00:00:00.000Z"},  // past what Windows' gmtime_s takes
+  };
+  for (const auto& [moment, text] : cases) EXPECT_EQ(utc_time_text(moment, UtcStyle::kExtendedMillis), text);
+}
+
 mode_t mode_of(const fs::path& path) {
   struct stat status {};
   EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;

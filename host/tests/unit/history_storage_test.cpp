@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "history_test_support.hpp"
+#include "test_log.hpp"
 
 namespace stillwander {
 namespace {
@@ -127,7 +128,11 @@ TEST_F(HistoryStorageTest, ADamagedFileIsKeptAsideWithItsLogAndTheCallGoesOnInAN
     const auto damaged = file_text(database());
 
     start();
+    const testing::LogCapture log;
     EXPECT_EQ(summary(kNow - kDayMs, kNow + 1), (Json{{"rows", Json::array()}, {"movedAside", kMovedAside}}));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Stillwander: the history " + database().string() +
+                                                    " was damaged; it was kept as " +
+                                                    (folder() / kMovedAside).string() + " and a new one started"});
     EXPECT_EQ(file_text(folder() / kMovedAside), damaged);
     ASSERT_EQ(call("record", a_break()), Json());
     EXPECT_EQ(count(), "1");

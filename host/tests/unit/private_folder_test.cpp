@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "core/files/durable_file.hpp"
+#include "core/files/owner_only_file.hpp"
 #include "store_test_support.hpp"
 
 namespace stillwander {
@@ -48,6 +49,27 @@ TEST(PrivateFolderTest, TheFirstSaveMakesTheStoreFolderPrivate) {
   EXPECT_EQ(mode_of(scratch / "config"), 0700u);
   EXPECT_EQ(mode_of(folder), 0700u);
   EXPECT_EQ(mode_of(folder / "settings.json"), 0600u);
+}
+
+// SQLite gives its -wal and -shm files the mode of the database file, so the history's is made
+// this way before SQLite opens it.
+TEST(OwnerOnlyFileTest, MakesANewFileAndASharedOneTheOwnersAloneKeepingWhatItHolds) {
+  ScratchFolder scratch;
+  testing::write_text(scratch / "shared", "kept");
+  fs::permissions(scratch / "shared", fs::perms(0644));
+  // A umask that takes the owner's own write permission away from every new file.
+  const mode_t umask_before = ::umask(0277);
+  const auto made_new = make_owner_only_file(scratch / "new");
+  const auto made_shared = make_owner_only_file(scratch / "shared");
+  ::umask(umask_before);
+
+  ASSERT_TRUE(made_new && made_shared);
+  EXPECT_EQ(mode_of(scratch / "new"), 0600u);
+  EXPECT_EQ(testing::file_text(scratch / "new"), "");
+  EXPECT_EQ(mode_of(scratch / "shared"), 0600u);
+  EXPECT_EQ(testing::file_text(scratch / "shared"), "kept");
+  EXPECT_EQ(make_owner_only_file(scratch / "missing/file"),
+            std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory)));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ TEST(StorePathTest, PlainRelativeNamesResolveInsideTheFolder) {
       {"default.json", "/home/user/.config/com.stillwander.app/default.json"},
       {"..settings.json", "/home/user/.config/com.stillwander.app/..settings.json"},
       {"backups/settings.json", "/home/user/.config/com.stillwander.app/backups/settings.json"},
+      {"my settings.json", "/home/user/.config/com.stillwander.app/my settings.json"},
   };
   for (const auto& c : cases) {
     const auto path = resolve_store_path(kFolder, c.name);
@@ -43,6 +44,16 @@ TEST(StorePathTest, RefusesNamesThatCouldLeaveTheFolder) {
       {"a//settings.json", R"("a//settings.json")"},
       {"backups/", R"("backups/")"},
       {std::string("settings.json\0/../../x", 22), R"("settings.json\u0000/../../x")"},
+      // Separators, drive letters and streams on Windows: refused everywhere alike.
+      {R"(..\..\x.json)", R"("..\\..\\x.json")"},
+      {R"(backups\settings.json)", R"("backups\\settings.json")"},
+      {R"(C:\x.json)", R"("C:\\x.json")"},
+      {"C:x.json", R"("C:x.json")"},
+      {"settings.json:stream", R"("settings.json:stream")"},
+      // Windows drops the dots and spaces that end a component: these would name the folder or the one above.
+      {"...", R"("...")"},
+      {".. /x", R"(".. /x")"},
+      {"a/ /settings.json", R"("a/ /settings.json")"},
   };
   for (const auto& c : cases) {
     const auto path = resolve_store_path(kFolder, c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store_test_support.hpp"
+#include "test_log.hpp"
 #include "test_support.hpp"
 
 namespace stillwander {
@@ -10,6 +11,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using testing::file_text;
+using testing::LogCapture;
 using testing::ManualScheduler;
 using testing::RecordingSink;
 using testing::ScratchFolder;
@@ -71,20 +73,18 @@ TEST_F(StoreServiceTest, ADamagedFileReadsEmptyAndIsKeptAsideByTheSaveThatReplac
   const std::string cut_short = "{\n  \"preferences.settings\": {\n    \"focusDuration\": 15";
   for (const std::string& content : {cut_short, std::string("[1, 2]"), std::string("{\"a\":1}\0junk", 12)}) {
     write_text(path_of("settings.json"), content);
-    ::testing::internal::CaptureStderr();
+    const LogCapture log;
     Store& store = open("settings.json");
-    const std::string opening_log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(store.cache(), Json::object());
-    EXPECT_TRUE(opening_log.starts_with("Stillwander: the store " + path_of("settings.json").string() +
-                                        " could not be read, so it opens empty: "))
-        << opening_log;
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("Stillwander: the store " + path_of("settings.json").string() +
+                                           " could not be read, so it opens empty: "))
+        << log.lines()[0];
     scheduler.advance(milliseconds(1000));
     EXPECT_EQ(file_text(path_of("settings.json")), content) << "untouched by load and get";
 
     store.set("preferences.settings", Json{{"focusDuration", 60}});
-    ::testing::internal::CaptureStderr();
     scheduler.advance(StoreService::kSaveDelay);
-    const std::string saving_log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(file_text(path_of("settings.json")),
               "{\n  \"preferences.settings\": {\n    \"focusDuration\": 60\n  }\n}");
 
@@ -93,13 +93,15 @@ TEST_F(StoreServiceTest, ADamagedFileReadsEmptyAndIsKeptAsideByTheSaveThatReplac
     const std::string backup = entries[1];  // "settings.json" sorts before it
     EXPECT_TRUE(backup.starts_with("settings.json.corrupt-20")) << backup;
     EXPECT_EQ(file_text(folder / backup), content);
-    EXPECT_EQ(saving_log, "Stillwander: the unreadable store " + path_of("settings.json").string() + " was kept as " +
-                              (folder / backup).string() + "\n");
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[1], "Stillwander: the unreadable store " + path_of("settings.json").string() +
+                                  " was kept as " + (folder / backup).string());
 
     store.set("preferences.settings", Json{{"focusDuration", 61}});
     scheduler.advance(StoreService::kSaveDelay);
     EXPECT_EQ(testing::folder_entries(folder).size(), 2u) << "only the damaged file is kept";
     ASSERT_TRUE(service.close(store.id()));
+    EXPECT_EQ(log.lines().size(), 2u) << "the later saves are quiet";
     std::filesystem::remove(folder / backup);
   }
 }
@@ -161,13 +163,13 @@ TEST_F(StoreServiceTest, SaveAllSkipsAStoreThatFailsAndSavesTheOthers) {
   std::filesystem::create_directories(folder);
   write_text(path_of("blocked"), "a file where the folder should be");
 
-  ::testing::internal::CaptureStderr();
+  const LogCapture log;
   service.save_all();
-  const std::string log = ::testing::internal::GetCapturedStderr();
 
-  EXPECT_TRUE(log.starts_with("Stillwander: the store " + path_of("blocked/settings.json").string() +
-                              " was not saved: could not create the folder "))
-      << log;
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.lines()[0].starts_with("Stillwander: the store " + path_of("blocked/settings.json").string() +
+                                         " was not saved: could not create the folder "))
+      << log.lines()[0];
   EXPECT_EQ(file_text(path_of("settings.json")), "{\n  \"k\": 2\n}");
 }
 

@@ -5,8 +5,11 @@
 #include <future>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "test_log.hpp"
 
 namespace stillwander {
 namespace {
@@ -37,12 +40,16 @@ TEST(WorkerTest, SurvivesAThrowingJobAndWaitsForTheRunningJobWhenGoingAway) {
   bool finished = false, after_throw_ran = false;
   std::optional<Worker> worker(std::in_place);
   std::promise<void> after_throw;
+  const testing::LogCapture log;
   worker->enqueue([] { throw std::runtime_error("a job that fails"); });
+  worker->enqueue([] { throw 42; });
   worker->enqueue([&] {
     after_throw_ran = true;
     after_throw.set_value();
   });
   after_throw.get_future().wait();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Stillwander: a background job failed: a job that fails",
+                                                   "Stillwander: a background job failed"}));
 
   worker->enqueue([&, gate = release.get_future().share()] {
     started.set_value();

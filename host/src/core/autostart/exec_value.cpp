@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/text/path_text.hpp"
+
 namespace stillwander {
 
 namespace {
@@ -44,7 +46,7 @@ std::string escaped_string_value(std::string_view value) {
 }  // namespace
 
 std::string exec_value(const LaunchEntry& entry) {
-  std::string command = quoted_argument(entry.executable.native());
+  std::string command = quoted_argument(path_to_utf8(entry.executable));
   for (const std::string& arg : entry.args) command += ' ' + quoted_argument(arg);
   return escaped_string_value(command);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/text/path_text.hpp"
+
 namespace stillwander {
 
 namespace {
@@ -12,7 +14,7 @@ constexpr std::size_t kStampBytes = 8;
 }  // namespace
 
 std::string launch_command(const LaunchEntry& entry) {
-  const std::string path = entry.executable.string();
+  const std::string path = path_to_utf8(entry.executable);
   std::string command = path.find(' ') == std::string::npos ? path : '"' + path + '"';
   for (const std::string& arg : entry.args) command += ' ' + arg;
   return command;

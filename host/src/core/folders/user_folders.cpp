@@ -1,6 +1,7 @@
 #include "core/folders/user_folders.hpp"
 
 #include "core/config/config.hpp"
+#include "core/text/path_text.hpp"
 
 namespace stillwander {
 namespace fs = std::filesystem;
@@ -8,8 +9,9 @@ namespace fs = std::filesystem;
 UserFolders resolve_user_folders(const EnvironmentLookup& environment, const fs::path& home) {
   const auto folder = [&environment](std::string_view variable, const fs::path& fallback) {
     const auto value = environment(variable);
-    if (!value || value->empty() || !fs::path(*value).is_absolute()) return fallback;
-    return fs::path(*value);
+    if (!value || value->empty()) return fallback;
+    const fs::path path = path_from_utf8(*value);
+    return path.is_absolute() ? path : fallback;
   };
   UserFolders folders;
   folders.config = folder("XDG_CONFIG_HOME", home / ".config");

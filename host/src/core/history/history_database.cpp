@@ -1,27 +1,14 @@
 #include "core/history/history_database.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <string_view>
 #include <utility>
 
-#include "core/files/file_descriptor.hpp"
+#include "core/files/owner_only_file.hpp"
 #include "core/history/history_schema.hpp"
 
 namespace stillwander {
 
 namespace {
-
-constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
-
-// SQLite makes a new file 0644 less the umask, and gives its -wal and -shm files the mode of
-// the database file. Made here first, the user's alone, all three are. Whatever fails here,
-// SQLite's own open fails too, and says why in its words.
-void make_owner_only_file(const std::filesystem::path& file) {
-  FileDescriptor created(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kOwnerOnly));
-  if (created) (void)::fchmod(created.get(), kOwnerOnly);  // whatever the umask took away
-}
 
 sqlite::Error damaged(std::string message) { return sqlite::Error{std::move(message), true}; }
 
@@ -45,7 +32,10 @@ constexpr std::string_view kSummarySql = R"sql(
 }  // namespace
 
 sqlite::Result<HistoryDatabase> HistoryDatabase::open(const std::filesystem::path& file, const Options& options) {
-  make_owner_only_file(file);
+  // SQLite makes a new file 0644 less the umask, and gives its -wal and -shm files the mode of
+  // the database file. Made here first, the user's alone, all three are. Whatever fails here,
+  // SQLite's own open fails too, and says why in its words.
+  (void)make_owner_only_file(file);
   auto connection = sqlite::Connection::open(file);
   if (!connection) return std::unexpected(connection.error());
   HistoryDatabase database(std::move(*connection));

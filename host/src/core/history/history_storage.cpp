@@ -1,12 +1,13 @@
 #include "core/history/history_storage.hpp"
 
-#include <cstdio>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 
 #include "core/files/durable_file.hpp"
 #include "core/files/private_folder.hpp"
+#include "core/log/log.hpp"
+#include "core/text/path_text.hpp"
 #include "core/time/utc_time.hpp"
 
 namespace stillwander {
@@ -71,9 +72,9 @@ sqlite::Result<void> HistoryStorage::set_aside_and_open() {
     if (auto moved = rename_without_replacing(from, with_suffix(aside, companion)); !moved)
       return std::unexpected(sqlite::Error{std::move(moved.error())});
   }
-  moved_aside_ = aside.filename().string();
-  std::fprintf(stderr, "Stillwander: the history %s was damaged; it was kept as %s and a new one started\n",
-               file_.c_str(), aside.c_str());
+  moved_aside_ = path_to_utf8(aside.filename());
+  log_line("Stillwander: the history " + path_to_utf8(file_) + " was damaged; it was kept as " + path_to_utf8(aside) +
+           " and a new one started");
 
   auto opened = HistoryDatabase::open(file_, options());
   if (!opened) return std::unexpected(opened.error());

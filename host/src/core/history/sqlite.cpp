@@ -4,6 +4,8 @@
 
 #include <type_traits>
 
+#include "core/text/path_text.hpp"
+
 namespace stillwander::sqlite {
 
 namespace {
@@ -78,7 +80,8 @@ std::optional<std::string> Statement::text(int column) const {
 
 Result<Connection> Connection::open(const std::filesystem::path& path) {
   sqlite3* opened = nullptr;
-  const int code = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code =
+      sqlite3_open_v2(path_to_utf8(path).c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Connection connection(opened);  // a failed open still hands out a connection to close
   if (code != SQLITE_OK) return std::unexpected(error_of(opened, code));
   sqlite3_busy_timeout(opened, kBusyTimeoutMs);

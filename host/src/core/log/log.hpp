@@ -4,8 +4,9 @@
 
 namespace stillwander {
 
-// Writes one line (given without its line end) to the program's log. The platform defines
-// where that is: a Windows program has no standard error.
+// Writes one line of the program's log: `line` is its text without the newline. Declared here
+// for all of core, defined by each platform, as where a log goes is the platform's: standard
+// error on Linux, while a Windows program has none.
 void log_line(std::string_view line);
 
 }  // namespace stillwander

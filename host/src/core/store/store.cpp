@@ -1,12 +1,13 @@
 #include "core/store/store.hpp"
 
 #include <chrono>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "core/files/durable_file.hpp"
+#include "core/log/log.hpp"
 #include "core/store/store_file.hpp"
+#include "core/text/path_text.hpp"
 #include "core/time/utc_time.hpp"
 
 namespace stillwander {
@@ -55,10 +56,8 @@ void Store::read() {
   auto reading = read_store_file(path_);
   cache_ = std::move(reading.cache);
   damage_ = std::move(reading.damage);
-  if (damage_) {
-    std::fprintf(stderr, "Stillwander: the store %s could not be read, so it opens empty: %s\n", path_.c_str(),
-                 damage_->c_str());
-  }
+  if (damage_)
+    log_line("Stillwander: the store " + path_to_utf8(path_) + " could not be read, so it opens empty: " + *damage_);
 }
 
 // The user may still want what a damaged file held (one bad byte costs every setting
@@ -70,7 +69,7 @@ std::expected<void, std::string> Store::keep_damaged_file() {
       move_aside(path_, "corrupt-" + utc_time_text(std::chrono::duration_cast<std::chrono::milliseconds>(now).count(),
                                                    UtcStyle::kCompactMillis));
   if (!kept) return std::unexpected(kept.error());
-  std::fprintf(stderr, "Stillwander: the unreadable store %s was kept as %s\n", path_.c_str(), kept->c_str());
+  log_line("Stillwander: the unreadable store " + path_to_utf8(path_) + " was kept as " + path_to_utf8(*kept));
   damage_.reset();
   return {};
 }
@@ -86,13 +85,13 @@ std::expected<void, std::string> Store::save() {
 
 void Store::save_or_log() {
   if (auto saved = save(); !saved)
-    std::fprintf(stderr, "Stillwander: the store %s was not saved: %s\n", path_.c_str(), saved.error().c_str());
+    log_line("Stillwander: the store " + path_to_utf8(path_) + " was not saved: " + saved.error());
 }
 
 void Store::announce(const std::string& key, const Json& value, bool exists) const {
   environment_.events.emit(
       "store://change",
-      Json{{"path", path_.string()}, {"resourceId", id_}, {"key", key}, {"value", value}, {"exists", exists}});
+      Json{{"path", path_to_utf8(path_)}, {"resourceId", id_}, {"key", key}, {"value", value}, {"exists", exists}});
 }
 
 // The first change starts the wait, each further change starts it again; replacing the handle

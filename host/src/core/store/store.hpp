@@ -51,7 +51,7 @@ class Store {
   // Writes now; a pending timed save is cancelled. A file that was there but could not be read
   // is first moved aside as "<name>.corrupt-<UTC time>", so the save never destroys it.
   std::expected<void, std::string> save();
-  // For saves nobody waits for (timer, exit, close): a failure is written to stderr.
+  // For saves nobody waits for (timer, exit, close): a failure is logged.
   void save_or_log();
 
  private:

@@ -1,17 +1,23 @@
 #include "core/store/store_path.hpp"
 
 #include "core/bridge/json.hpp"
+#include "core/text/path_text.hpp"
 
 namespace stillwander {
 
 namespace {
 
+// Windows drops the dots and spaces that end a component, so one made of nothing else would
+// name the folder itself or the one above it there.
 bool is_plain_component(std::string_view component) {
-  return !component.empty() && component != "." && component != "..";
+  return component.find_first_not_of(". ") != std::string_view::npos;
 }
 
+// The same rules on every platform: "\" and drive letters ("C:") are separators on Windows, and
+// ":" also names a file's alternate streams there.
 bool stays_inside_folder(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
+  if (name.empty() || name.front() == '/' || name.find_first_of(std::string_view("\0\\:", 3)) != std::string_view::npos)
+    return false;
   for (std::size_t start = 0;;) {
     const std::size_t end = name.find('/', start);
     if (!is_plain_component(name.substr(start, end - start))) return false;
@@ -30,7 +36,7 @@ std::expected<std::filesystem::path, std::string> resolve_store_path(const std::
     return std::unexpected("must be a relative file name inside the store folder, without \".\" or \"..\" (" + quoted +
                            ")");
   }
-  return folder / std::string(name);
+  return folder / path_from_utf8(name);
 }
 
 }  // namespace stillwander

@@ -4,6 +4,7 @@
 
 #include "core/bridge/json.hpp"
 #include "core/store/store_file.hpp"
+#include "core/text/path_text.hpp"
 
 namespace stillwander {
 
@@ -11,7 +12,7 @@ std::string stored_files_script(const std::filesystem::path& folder, std::span<c
                                 std::size_t max_file_bytes) {
   Json files = Json::object();
   for (const std::string_view name : names) {
-    const std::filesystem::path path = folder / name;
+    const std::filesystem::path path = folder / path_from_utf8(name);
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > max_file_bytes) continue;

@@ -1,8 +1,10 @@
 #include "core/threading/worker.hpp"
 
-#include <cstdio>
 #include <exception>
+#include <string>
 #include <utility>
+
+#include "core/log/log.hpp"
 
 namespace stillwander {
 
@@ -44,9 +46,9 @@ void Worker::run() {
     try {
       job();
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "Stillwander: a background job failed: %s\n", error.what());
+      log_line(std::string("Stillwander: a background job failed: ") + error.what());
     } catch (...) {
-      std::fprintf(stderr, "Stillwander: a background job failed\n");
+      log_line("Stillwander: a background job failed");
     }
   }
 }

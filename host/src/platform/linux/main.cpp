@@ -16,6 +16,7 @@
 #include "core/context.hpp"
 #include "core/log/log.hpp"
 #include "core/single_instance/handoff.hpp"
+#include "core/text/path_text.hpp"
 #include "platform/linux/app/application.hpp"
 #include "platform/linux/app/current_user_folders.hpp"
 #include "platform/linux/app/linux_platform.hpp"
@@ -55,7 +56,7 @@ std::string this_start_handoff(int argc, char** argv) {
   std::error_code unreadable;
   const std::filesystem::path cwd = std::filesystem::current_path(unreadable);
   const std::vector<std::string> args(argv, argv + argc);
-  return encode_handoff_data(unreadable ? std::string() : cwd.native(), args);
+  return encode_handoff_data(unreadable ? std::string() : path_to_utf8(cwd), args);
 }
 
 int run(Application& app, int& argc, char**& argv, const CompiledContext& context, LinuxStart start) {

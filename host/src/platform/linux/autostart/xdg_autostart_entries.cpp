@@ -12,7 +12,7 @@
 
 #include "core/autostart/desktop_entry.hpp"
 #include "core/files/durable_file.hpp"
-#include "core/files/file_descriptor.hpp"
+#include "core/files/posix/file_descriptor.hpp"
 
 namespace stillwander::platform {
 

@@ -1,10 +1,14 @@
 #include <cstdio>
+#include <string>
 
 #include "core/log/log.hpp"
 
 namespace stillwander {
 
-// Standard error: where a desktop session's launcher, the journal or a terminal collects it.
-void log_line(std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); }
+// One write of the whole line, so that lines logged by several threads at once stay whole.
+void log_line(std::string_view line) {
+  const std::string text = std::string(line) + '\n';
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
 
 }  // namespace stillwander

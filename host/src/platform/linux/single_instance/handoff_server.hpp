@@ -3,7 +3,7 @@
 #include <functional>
 #include <list>
 
-#include "core/files/file_descriptor.hpp"
+#include "core/files/posix/file_descriptor.hpp"
 #include "core/single_instance/handoff.hpp"
 #include "core/single_instance/handoff_message.hpp"
 #include "platform/linux/glib/glib_ptr.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/files/file_descriptor.hpp"
+#include "core/files/posix/file_descriptor.hpp"
 #include "core/single_instance/instance_guard.hpp"
 #include "platform/linux/single_instance/handoff_server.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/files/file_descriptor.hpp"
+#include "core/files/posix/file_descriptor.hpp"
 
 namespace stillwander::platform {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/files/private_folder.hpp"
 #include "platform/linux/glib/callback_guard.hpp"
 #include "platform/linux/glib/glib_ptr.hpp"
 #include "platform/linux/image/rgba_pixbuf.hpp"
@@ -97,8 +98,9 @@ std::expected<std::unique_ptr<TrayIcon>, std::string> AppIndicatorTrayHost::crea
 
 std::expected<void, std::string> AppIndicatorTrayHost::write_icon_once() {
   if (icon_written_) return {};
-  std::error_code ignored;
-  std::filesystem::create_directories(icon_folder_, ignored);
+  // The user's alone, as all our folders are: the panel that reads the icon runs as the same user.
+  // A folder that cannot be made shows as the write below failing, naming the icon's path.
+  (void)create_private_folder(icon_folder_);
   const auto path = icon_folder_ / (std::string(kIconName) + ".png");
   GErrorPtr error;
   if (!gdk_pixbuf_save(pixbuf_from_rgba(icon_).get(), path.c_str(), "png", out_ptr(error), nullptr))
