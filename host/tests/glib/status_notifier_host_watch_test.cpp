@@ -1,6 +1,6 @@
 // Whether a panel shows tray items, read from a tray watcher on a private bus of the test's own:
-// the watch answers nothing while its maker waits, and learns the first state on the loop,
-// whether a watcher is there or not.
+// the watch answers nothing while its maker waits, learns the first state on the loop, whether a
+// watcher is there or not, and follows the panel and the watcher as they come and go.
 
 #include "platform/linux/tray/status_notifier_host_watch.hpp"
 
@@ -9,66 +9,64 @@
 
 #include <optional>
 
+#include "fake_service.hpp"
 #include "platform/linux/glib/glib_ptr.hpp"
 #include "test_bus.hpp"
 
 namespace stillwander::platform {
 namespace {
 
-using NodeInfoPtr = GUniquePtr<GDBusNodeInfo, g_dbus_node_info_unref>;
-using VariantPtr = GUniquePtr<GVariant, g_variant_unref>;
-
+using testing::expect_told;
+using testing::FakeService;
 using testing::TestBus;
+using testing::Told;
 
-constexpr const char* kWatcherInterface = R"(<node>
+constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
+constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
+constexpr const char* kWatcherXml = R"(<node>
   <interface name="org.kde.StatusNotifierWatcher">
     <property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
   </interface>
 </node>)";
 
-// A tray watcher on its own connection that says whether a panel is registered with it.
+// A tray watcher on its own connection that says whether a panel is registered with it, or fails
+// to say (none).
 class FakeWatcher {
  public:
-  FakeWatcher(const TestBus& bus, bool host_registered) : bus_(bus.connect()), host_registered_(host_registered) {
-    const NodeInfoPtr node(g_dbus_node_info_new_for_xml(kWatcherInterface, nullptr));
-    static const GDBusInterfaceVTable vtable{nullptr, read_property, nullptr, {}};
-    object_ = g_dbus_connection_register_object(bus_.get(), "/StatusNotifierWatcher", node->interfaces[0], &vtable,
-                                                this, nullptr, nullptr);
-    const VariantPtr owned(
-        g_dbus_connection_call_sync(bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                    "RequestName", g_variant_new("(su)", "org.kde.StatusNotifierWatcher", 0u),
-                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
-    EXPECT_TRUE(owned) << "the watcher's name could not be owned";
+  FakeWatcher(const TestBus& bus, std::optional<bool> host_registered)
+      : host_registered_(host_registered),
+        service_(
+            bus, kWatcherName, kWatcherXml, {{kWatcherPath, 0}}, [](const char*, GVariant*) { return nullptr; },
+            [this](const char*) { return host_registered_ ? g_variant_new_boolean(*host_registered_) : nullptr; }) {}
+
+  // The panel comes or goes: the property follows, and the watcher signals it without saying more.
+  void set_host(bool registered) {
+    host_registered_ = registered;
+    service_.emit(kWatcherPath, kWatcherName,
+                  registered ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered", nullptr);
   }
-  ~FakeWatcher() { g_dbus_connection_unregister_object(bus_.get(), object_); }
-  FakeWatcher(const FakeWatcher&) = delete;
-  FakeWatcher& operator=(const FakeWatcher&) = delete;
+  void quit() { service_.quit(); }
 
  private:
-  static GVariant* read_property(GDBusConnection*, const char*, const char*, const char*, const char*, GError**,
-                                 gpointer self) noexcept {
-    return g_variant_new_boolean(static_cast<FakeWatcher*>(self)->host_registered_);
-  }
-
-  GObjectRef<GDBusConnection> bus_;
-  bool host_registered_;
-  guint object_ = 0;
+  std::optional<bool> host_registered_;
+  FakeService service_;
 };
 
 TEST(StatusNotifierHostWatchTest, LearnsTheFirstStateOnTheLoopWithoutHoldingUpItsMaker) {
   const struct {
     const char* session;
     bool watcher;
-    bool host_registered;
+    std::optional<bool> says;  // what the watcher answers; none: it fails to
   } cases[] = {
       {"a watcher with a panel", true, true},
       {"a watcher without a panel", true, false},
-      {"no watcher", false, false},
+      {"a watcher that fails to say", true, std::nullopt},
+      {"no watcher", false, std::nullopt},
   };
   for (const auto& c : cases) {
     const TestBus bus;
     std::optional<FakeWatcher> watcher;
-    if (c.watcher) watcher.emplace(bus, c.host_registered);
+    if (c.watcher) watcher.emplace(bus, c.says);
 
     const GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
     int changes = 0;
@@ -89,8 +87,26 @@ TEST(StatusNotifierHostWatchTest, LearnsTheFirstStateOnTheLoopWithoutHoldingUpIt
     g_main_loop_run(loop.get());
     EXPECT_EQ(changes, 1) << c.session;
     EXPECT_TRUE(watch.known()) << c.session;
-    EXPECT_EQ(watch.registered(), c.host_registered) << c.session;
+    EXPECT_EQ(watch.registered(), c.says.value_or(false)) << c.session;
   }
+}
+
+TEST(StatusNotifierHostWatchTest, FollowsThePanelThroughTheWatchersSignalsAndTheWatcherThroughItsName) {
+  const TestBus bus;
+  std::optional<FakeWatcher> watcher(std::in_place, bus, true);
+  Told told;
+  const StatusNotifierHostWatch watch(bus.connect().get(), [&] { told.push_back(watch.registered()); });
+  expect_told(told, {true}, "the first read");
+
+  watcher->set_host(false);
+  expect_told(told, {true, false}, "the panel leaving");
+  watcher->set_host(true);
+  expect_told(told, {true, false, true}, "the panel coming back");
+
+  watcher->quit();
+  expect_told(told, {true, false, true, false}, "the watcher ending");
+  watcher.emplace(bus, true);
+  expect_told(told, {true, false, true, false, true}, "a new watcher with a panel");
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "test_support.hpp"
 
 namespace stillwander {
@@ -43,6 +48,37 @@ TEST(ArgsChannel, RejectsAnythingButAChannelReference) {
         }
       },
       CommandError);
+}
+
+// The text `read` fails with, or "<read>" when it does not fail.
+std::string failure_of(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const CommandError& error) {
+    return error.text();
+  }
+  return "<read>";
+}
+
+TEST(ArgsObject, ReadsMembersAsArgumentsAndAFailureNamesTheArgumentThenTheMember) {
+  const Args args("c", Json{{"event", {{"what", "start"}, {"when", nullptr}, {"count", -1}}}, {"list", Json::array()}});
+  const Args event = args.object("event");
+  EXPECT_EQ(event.required<std::string>("what"), "start");
+  EXPECT_EQ(event.optional<std::string>("when"), std::nullopt);
+  const struct {
+    std::function<void()> read;
+    const char* failure;
+  } cases[] = {
+      {[&] { args.object("absent"); }, "Command c: argument `absent` is missing"},
+      {[&] { args.object("list"); }, "Command c: argument `list` must be an object"},
+      {[&] { args.object("list", "must be an object of names and texts"); },
+       "Command c: argument `list` must be an object of names and texts"},
+      {[&] { event.required<std::string>("when"); }, "Command c: argument `event` member `when` is missing"},
+      {[&] { event.required<std::string>("count"); }, "Command c: argument `event` member `count` must be a string"},
+      {[&] { event.required<std::uint32_t>("count"); }, "Command c: argument `event` member `count` is out of range"},
+      {[&] { event.fail("what", "must be stop"); }, "Command c: argument `event` member `what` must be stop"},
+  };
+  for (const auto& [read, failure] : cases) EXPECT_EQ(failure_of(read), failure);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 template <typename T>
 T checked(const Args& args, std::expected<T, std::string> result) {
-  if (!result) throw CommandError("Command " + args.command() + ": " + result.error());
+  if (!result) throw CommandError(command_failure(args.command(), result.error()));
   if constexpr (!std::is_void_v<T>) return std::move(*result);
 }
 

@@ -22,12 +22,25 @@ std::optional<std::uint32_t> parse_channel_id(std::string_view text) {
 
 }  // namespace
 
+std::string command_failure(std::string_view command, std::string_view problem) {
+  return "Command " + std::string(command) + ": " + std::string(problem);
+}
+
 Channel Args::channel(std::string_view key) const {
   const Json* value = find(key);
   if (!value) fail(key, "is missing");
   const auto id = value->is_string() ? parse_channel_id(value->get_ref<const std::string&>()) : std::nullopt;
   if (!id) fail(key, "must be a channel");
   return Channel(origin_, *id);
+}
+
+Args Args::object(std::string_view key, std::string_view not_an_object) const {
+  const Json* value = find(key);
+  if (!value) fail(key, "is missing");
+  if (!value->is_object()) fail(key, not_an_object);
+  Args members(command_, *value, origin_, caller_);
+  members.place_ = place_ + " `" + std::string(key) + "` member";
+  return members;
 }
 
 }  // namespace stillwander

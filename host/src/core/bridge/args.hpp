@@ -27,6 +27,9 @@ class CommandError : public std::runtime_error {
   std::string text_;
 };
 
+// The text of a failure of the command `command` as a whole: "Command <name>: <problem>".
+std::string command_failure(std::string_view command, std::string_view problem);
+
 // The keyword arguments of one call, read with the command's name at hand so that every
 // missing or wrong-typed argument is reported as `Command <name>: ...` naming the key; and who
 // made the call, for the commands that act on the caller's own window.
@@ -68,8 +71,13 @@ class Args {
   // "__CHANNEL__:<id>"); messages sent on it go back to the calling page only.
   Channel channel(std::string_view key) const;
 
+  // The object under `key`, to read as arguments of their own: a failure names the argument and
+  // then the member, "Command <name>: argument `event` member `when` is missing". Anything but an
+  // object under `key` fails with `not_an_object`.
+  Args object(std::string_view key, std::string_view not_an_object = "must be an object") const;
+
   [[noreturn]] void fail(std::string_view key, std::string_view problem) const {
-    throw CommandError("Command " + command_ + ": argument `" + std::string(key) + "` " + std::string(problem));
+    throw CommandError(command_failure(command_, place_ + " `" + std::string(key) + "` " + std::string(problem)));
   }
 
  private:
@@ -86,6 +94,9 @@ class Args {
   Json object_;
   std::weak_ptr<MessageSink> origin_;
   Caller caller_;
+  // What a failure says before the key: "argument", or for a member of an object argument
+  // "argument `event` member".
+  std::string place_ = "argument";
 };
 
 template <typename T>

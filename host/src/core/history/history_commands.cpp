@@ -17,44 +17,27 @@ constexpr std::array<std::string_view, 5> kEventMembers{"when", "what", "breakTy
 // The longest range a summary covers: a month view, a year view and then some.
 constexpr std::int64_t kLongestSummaryMs = 800LL * 24 * 60 * 60 * 1000;
 
-std::string member_text(std::string_view key, std::string_view problem) {
-  return "member `" + std::string(key) + "` " + std::string(problem);
-}
-
 // A whole number; one beyond 64 bits reads as the largest, which the event's bounds refuse.
-std::int64_t integer_member(const Args& args, const Json& event, std::string_view key) {
-  const auto found = event.find(key);
-  if (found == event.end() || found->is_null()) args.fail("event", member_text(key, "is missing"));
-  if (!found->is_number_integer()) args.fail("event", member_text(key, "must be an integer"));
-  if (found->is_number_unsigned() && !std::in_range<std::int64_t>(found->get<std::uint64_t>()))
+std::int64_t integer_member(const Args& event, std::string_view key) {
+  const Json value = event.required<Json>(key);
+  if (!value.is_number_integer()) event.fail(key, "must be an integer");
+  if (value.is_number_unsigned() && !std::in_range<std::int64_t>(value.get<std::uint64_t>()))
     return std::numeric_limits<std::int64_t>::max();
-  return found->get<std::int64_t>();
-}
-
-// Absent and null both read as none.
-std::optional<std::string> text_member(const Args& args, const Json& event, std::string_view key) {
-  const auto found = event.find(key);
-  if (found == event.end() || found->is_null()) return std::nullopt;
-  if (!found->is_string()) args.fail("event", member_text(key, "must be a string"));
-  return found->get<std::string>();
+  return value.get<std::int64_t>();
 }
 
 HistoryEvent read_event(const Args& args) {
-  const Json event = args.required<Json>("event");
-  if (!event.is_object()) args.fail("event", "must be an object");
-  for (const auto& [key, value] : event.items()) {
+  const Args event = args.object("event");
+  for (const auto& [key, value] : event.json().items()) {
     if (std::ranges::find(kEventMembers, key) == kEventMembers.end())
       args.fail("event", "has a member other than when, what, breakType, plannedSeconds and actualSeconds");
   }
   // In the order the members are listed, so the first wrong one is told.
-  const std::int64_t when = integer_member(args, event, "when");
-  auto what = text_member(args, event, "what");
-  if (!what) args.fail("event", member_text("what", "is missing"));
-  HistoryEvent read{.when_ms = when,
-                    .what = std::move(*what),
-                    .break_type = text_member(args, event, "breakType"),
-                    .planned_seconds = integer_member(args, event, "plannedSeconds"),
-                    .actual_seconds = integer_member(args, event, "actualSeconds")};
+  HistoryEvent read{.when_ms = integer_member(event, "when"),
+                    .what = event.required<std::string>("what"),
+                    .break_type = event.optional<std::string>("breakType"),
+                    .planned_seconds = integer_member(event, "plannedSeconds"),
+                    .actual_seconds = integer_member(event, "actualSeconds")};
   if (auto problem = history_event_problem(read)) args.fail("event", *problem);
   return read;
 }

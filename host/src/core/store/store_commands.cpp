@@ -93,7 +93,7 @@ void register_store_commands(Dispatcher& dispatcher, StoreService& stores) {
                    {"save", on_store(stores,
                                      [](Store& store, const Args& args) {
                                        if (auto saved = store.save(); !saved)
-                                         throw CommandError("Command " + args.command() + ": " + saved.error());
+                                         throw CommandError(command_failure(args.command(), saved.error()));
                                        return Json();
                                      })},
                });

@@ -66,7 +66,7 @@ void register_tray_commands(Dispatcher& dispatcher, TrayService& trays) {
     auto reply = std::make_shared<Reply>(std::move(call.reply));
     trays.add_tray(std::move(options), std::move(events),
                    [reply, command = args.command()](std::expected<ResourceId, std::string> id) {
-                     if (!id) return reply->reject("Command " + command + ": " + id.error());
+                     if (!id) return reply->reject(command_failure(command, id.error()));
                      reply->resolve(Json(*id));
                    });
   });

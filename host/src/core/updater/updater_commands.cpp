@@ -16,12 +16,12 @@ using CheckResult = std::expected<std::optional<PendingUpdate>, std::string>;
 using InstallResult = std::expected<void, std::string>;
 
 HttpHeaders read_headers(const Args& args) {
-  const auto object = args.optional<Json>("headers");
-  if (!object) return {};
-  if (!object->is_object()) args.fail("headers", "must be an object of header names and texts");
+  constexpr const char* kNotHeaders = "must be an object of header names and texts";
+  if (!args.has("headers")) return {};
+  const Args object = args.object("headers", kNotHeaders);
   HttpHeaders headers;
-  for (const auto& [name, value] : object->items()) {
-    if (!value.is_string()) args.fail("headers", "must be an object of header names and texts");
+  for (const auto& [name, value] : object.json().items()) {
+    if (!value.is_string()) args.fail("headers", kNotHeaders);
     headers.push_back({name, value.get<std::string>()});
   }
   return headers;

@@ -9,10 +9,6 @@ namespace stillwander::platform {
 
 namespace {
 
-// Long enough for a busy desktop service, short enough that a hung one does not keep its answer
-// pending for the default 25 s.
-constexpr int kAnswerWithinMs = 5000;
-
 using VariantPtr = GUniquePtr<GVariant, g_variant_unref>;
 
 void on_reply(GObject* bus, GAsyncResult* result, gpointer data) noexcept {
@@ -31,8 +27,19 @@ void LatestCall::start(GDBusConnection* bus, const std::string& destination, Met
   cancel();
   pending_ = GObjectRef<GCancellable>::adopt(g_cancellable_new());
   g_dbus_connection_call(bus, destination.c_str(), method.path, method.interface, method.name, arguments, reply_type,
-                         G_DBUS_CALL_FLAGS_NO_AUTO_START, kAnswerWithinMs, pending_.get(), on_reply,
-                         new Answer(std::move(answer)));
+                         G_DBUS_CALL_FLAGS_NO_AUTO_START, static_cast<int>(answer_within_.count()), pending_.get(),
+                         on_reply, new Answer(std::move(answer)));
+}
+
+void LatestCall::read_property(GDBusConnection* bus, const std::string& destination, Property property, Answer answer) {
+  start(bus, destination, {property.path, kPropertiesInterface, "Get"},
+        g_variant_new("(ss)", property.interface, property.name), G_VARIANT_TYPE("(v)"),
+        [answer = std::move(answer)](GVariant* reply, const char* error) {
+          if (!reply) return answer(nullptr, error);
+          const VariantPtr boxed(g_variant_get_child_value(reply, 0));
+          const VariantPtr value(g_variant_get_variant(boxed.get()));
+          answer(value.get(), nullptr);
+        });
 }
 
 void LatestCall::cancel() noexcept {

@@ -16,21 +16,16 @@ OwnedNameWatch::OwnedNameWatch(GDBusConnection* bus, const char* name, std::vect
     : bus_(GObjectRef<GDBusConnection>::add_ref(bus)), paths_(std::move(paths)), handlers_(std::move(handlers)) {
   // Watching starts no service: a name nobody owns is simply not heard until someone takes it.
   // Neither callback runs once the watch is ended, so `this` is safe as their data.
-  watch_ =
-      g_bus_watch_name_on_connection(bus, name, G_BUS_NAME_WATCHER_FLAGS_NONE, on_appeared, on_vanished, this, nullptr);
-}
-
-OwnedNameWatch::~OwnedNameWatch() {
-  unsubscribe();
-  g_bus_unwatch_name(watch_);
+  watch_ = NameWatchId(g_bus_watch_name_on_connection(bus, name, G_BUS_NAME_WATCHER_FLAGS_NONE, on_appeared,
+                                                      on_vanished, this, nullptr));
 }
 
 void OwnedNameWatch::listen(const std::string& path) {
   if (owner_.empty()) return;
   // The bus passes on a unique name's signals only: no one else can take that name over.
-  subscriptions_.push_back(g_dbus_connection_signal_subscribe(bus_.get(), owner_.c_str(), nullptr, nullptr,
-                                                              path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                              on_signal, this, nullptr));
+  subscriptions_.emplace_back(
+      bus_.get(), g_dbus_connection_signal_subscribe(bus_.get(), owner_.c_str(), nullptr, nullptr, path.c_str(),
+                                                     nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_signal, this, nullptr));
 }
 
 void OwnedNameWatch::on_appeared(GDBusConnection*, const char*, const char* owner, gpointer self) noexcept {
@@ -42,15 +37,10 @@ void OwnedNameWatch::on_vanished(GDBusConnection*, const char*, gpointer self) n
 }
 
 void OwnedNameWatch::follow(const char* owner) {
-  unsubscribe();
+  subscriptions_.clear();
   owner_ = owner ? owner : "";
   for (const auto& path : paths_) listen(path);
   handlers_.owner_changed(owner_);
-}
-
-void OwnedNameWatch::unsubscribe() noexcept {
-  // A signal already queued for an ended subscription is not delivered.
-  for (const guint id : std::exchange(subscriptions_, {})) g_dbus_connection_signal_unsubscribe(bus_.get(), id);
 }
 
 void OwnedNameWatch::on_signal(GDBusConnection*, const char*, const char* path, const char* interface,

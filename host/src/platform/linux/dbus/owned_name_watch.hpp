@@ -36,7 +36,6 @@ class OwnedNameWatch {
   };
 
   OwnedNameWatch(GDBusConnection* bus, const char* name, std::vector<std::string> paths, Handlers handlers);
-  ~OwnedNameWatch();
   OwnedNameWatch(const OwnedNameWatch&) = delete;
   OwnedNameWatch& operator=(const OwnedNameWatch&) = delete;
 
@@ -54,14 +53,13 @@ class OwnedNameWatch {
   static void on_signal(GDBusConnection*, const char* sender, const char* path, const char* interface,
                         const char* member, GVariant* parameters, gpointer self) noexcept;
   void follow(const char* owner);
-  void unsubscribe() noexcept;
 
   GObjectRef<GDBusConnection> bus_;
   std::vector<std::string> paths_;
   Handlers handlers_;
   std::string owner_;
-  std::vector<guint> subscriptions_;
-  guint watch_ = 0;
+  NameWatchId watch_;
+  std::vector<SignalSubscriptionId> subscriptions_;  // to the current owner
 };
 
 }  // namespace stillwander::platform

@@ -6,31 +6,23 @@ namespace stillwander::platform {
 
 namespace {
 
-constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
-
 using VariantPtr = GUniquePtr<GVariant, g_variant_unref>;
-
-// The value in a Properties.Get reply, "(v)".
-VariantPtr got_value(GVariant* reply) {
-  const VariantPtr boxed(g_variant_get_child_value(reply, 0));
-  return VariantPtr(g_variant_get_variant(boxed.get()));
-}
 
 }  // namespace
 
 void PropertyFollower::read() {
   if (name_.owner().empty()) return stop();
-  reading_.start(name_.bus(), name_.owner(), {property_.path.c_str(), kProperties, "Get"},
-                 g_variant_new("(ss)", property_.interface, property_.name), G_VARIANT_TYPE("(v)"),
-                 [this](GVariant* reply, const char* error) {
-                   if (!reply) return g_debug("%s of %s not read: %s", property_.name, property_.path.c_str(), error);
-                   const VariantPtr value = got_value(reply);
-                   if (g_variant_is_of_type(value.get(), property_.type)) value_(value.get());
-                 });
+  reading_.read_property(name_.bus(), name_.owner(), {property_.path.c_str(), property_.interface, property_.name},
+                         [this](GVariant* value, const char* error) {
+                           if (!value)
+                             return g_debug("%s of %s not read: %s", property_.name, property_.path.c_str(), error);
+                           if (g_variant_is_of_type(value, property_.type)) value_(value);
+                         });
 }
 
 void PropertyFollower::heard(const OwnerSignal& signal) {
-  if (signal.path != property_.path || !signal.is(kProperties, "PropertiesChanged", G_VARIANT_TYPE("(sa{sv}as)")))
+  if (signal.path != property_.path ||
+      !signal.is(kPropertiesInterface, "PropertiesChanged", G_VARIANT_TYPE("(sa{sv}as)")))
     return;
   const char* interface = nullptr;
   GVariantIter* changed = nullptr;

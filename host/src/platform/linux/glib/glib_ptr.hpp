@@ -1,6 +1,6 @@
 #pragma once
 
-#include <glib-object.h>
+#include <gio/gio.h>
 
 #include <memory>
 #include <utility>
@@ -47,34 +47,49 @@ template <typename Owner>
   return OutPtr<Owner>(owner);
 }
 
-// One GLib source on the default main context, by id: removed when this goes away, unless it
-// ended first. A source ends itself by returning G_SOURCE_REMOVE; its callback then calls
-// `ended()` so that its id, which GLib may hand out again, is never removed twice.
-class SourceId {
+// One GLib resource held by its id (0 is none), handed to `Release` when this goes away.
+template <auto Release>
+class GUniqueId {
  public:
-  SourceId() = default;
-  explicit SourceId(guint id) noexcept : id_(id) {}
-  SourceId(SourceId&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
-  SourceId& operator=(SourceId&& other) noexcept {
+  GUniqueId() = default;
+  explicit GUniqueId(guint id) noexcept : id_(id) {}
+  GUniqueId(GUniqueId&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+  GUniqueId& operator=(GUniqueId&& other) noexcept {
     if (this != &other) {
       remove();
       id_ = std::exchange(other.id_, 0);
     }
     return *this;
   }
-  SourceId(const SourceId&) = delete;
-  SourceId& operator=(const SourceId&) = delete;
-  ~SourceId() { remove(); }
+  GUniqueId(const GUniqueId&) = delete;
+  GUniqueId& operator=(const GUniqueId&) = delete;
+  ~GUniqueId() { remove(); }
 
   explicit operator bool() const noexcept { return id_ != 0; }
   void remove() noexcept {
-    if (id_) g_source_remove(std::exchange(id_, 0));
+    if (id_) Release(std::exchange(id_, 0));
   }
-  void ended() noexcept { id_ = 0; }
+
+ protected:
+  // The resource is gone already: there is nothing left to release.
+  void forget() noexcept { id_ = 0; }
 
  private:
   guint id_ = 0;
 };
+
+// One GLib source on the default main context, by id: removed when this goes away, unless it
+// ended first. A source ends itself by returning G_SOURCE_REMOVE; its callback then calls
+// `ended()` so that its id, which GLib may hand out again, is never removed twice.
+class SourceId : public GUniqueId<g_source_remove> {
+ public:
+  using GUniqueId::GUniqueId;
+  void ended() noexcept { forget(); }
+};
+
+// A watch of which connection owns a name on the bus (g_bus_watch_name*), by id: ended when this
+// goes away, and neither of its handlers runs after that.
+using NameWatchId = GUniqueId<g_bus_unwatch_name>;
 
 // One strong reference to a GObject. How the reference was obtained is always spelled out:
 // `adopt` takes over a reference the caller already owns (a floating one is sunk first, so a
@@ -114,6 +129,23 @@ class GObjectRef {
  private:
   explicit GObjectRef(T* object) noexcept : object_(object) {}
   T* object_ = nullptr;
+};
+
+// One signal subscription on a D-Bus connection (g_dbus_connection_signal_subscribe), by id:
+// ended when this goes away. A signal already queued for it is not delivered after that.
+class SignalSubscriptionId {
+ public:
+  SignalSubscriptionId(GDBusConnection* bus, guint id) noexcept
+      : bus_(GObjectRef<GDBusConnection>::add_ref(bus)), id_(id) {}
+  SignalSubscriptionId(SignalSubscriptionId&& other) noexcept
+      : bus_(std::move(other.bus_)), id_(std::exchange(other.id_, 0)) {}
+  ~SignalSubscriptionId() {
+    if (id_) g_dbus_connection_signal_unsubscribe(bus_.get(), id_);
+  }
+
+ private:
+  GObjectRef<GDBusConnection> bus_;
+  guint id_;
 };
 
 // A signal handler that is disconnected when this goes away. It watches its instance through a

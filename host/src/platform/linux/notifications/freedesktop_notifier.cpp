@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/linux/dbus/bus_request.hpp"
 #include "platform/linux/glib/callback_guard.hpp"
 #include "platform/linux/glib/glib_ptr.hpp"
 #include "platform/linux/notifications/notification_server_watch.hpp"
@@ -23,7 +25,7 @@ constexpr const char* kObjectPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
 // How long the page waits for the server: long enough for a server that is started on demand,
 // short enough that its promise does not hang on a server that never answers.
-constexpr guint kAnswerWithinMs = 5000;
+constexpr int kAnswerWithinMs = 5000;
 // GIO's words for a call that was not answered in time.
 constexpr const char* kNoAnswer = "Timeout was reached";
 
@@ -42,107 +44,24 @@ GVariant* notify_arguments(const NotifyCall& call, bool body_markup) {
                        call.summary.c_str(), body.c_str(), &actions, &hints, call.expire_timeout);
 }
 
-}  // namespace
+// What `reply` returns when it is a method's return of `type`; null for anything else.
+GVariant* returned(GDBusMessage* reply, const GVariantType* type) {
+  if (!reply || g_dbus_message_get_message_type(reply) != G_DBUS_MESSAGE_TYPE_METHOD_RETURN) return nullptr;
+  GVariant* body = g_dbus_message_get_body(reply);
+  return body && g_variant_is_of_type(body, type) ? body : nullptr;
+}
 
-struct FreedesktopNotifier::State : std::enable_shared_from_this<State> {
-  explicit State(ActionHandler handler) : on_action(std::move(handler)) {}
-
-  // Runs `use` with the session bus, or with null and the error when there is none.
-  using UseBus = std::function<void(GDBusConnection*, const char* error)>;
-  void with_bus(UseBus use);
-  void adopt_bus(GDBusConnection* bus);
-
-  // Runs `use` with whether the server reads markup in the body. Asks once per server: again
-  // only once the name has another owner. While a question is out, later callers wait for it.
-  using UseMarkup = std::function<void(bool body_markup)>;
-  void with_body_markup(UseMarkup use);
-  struct Capabilities {
-    std::string server;  // the unique name that answered
-    bool body_markup;
-  };
-  // The server's answer, or none when it did not answer with a list.
-  void take_capabilities(std::optional<Capabilities> answer);
-
-  ActionHandler on_action;  // handed to `watch` once there is a bus
-  GObjectRef<GDBusConnection> connection;
-  std::optional<NotificationServerWatch> watch;  // while there is a bus
-  std::optional<Capabilities> capabilities;
-  std::vector<UseMarkup> awaiting_capabilities;
+struct Capabilities {
+  std::string server;  // the unique name that answered
+  bool body_markup;
 };
-
-namespace {
-
-// What a pending asynchronous step needs when it completes: the notifier, if it still exists.
-template <typename Callback>
-struct Pending {
-  std::weak_ptr<FreedesktopNotifier::State> state;
-  Callback callback;
-};
-
-void on_bus(GObject*, GAsyncResult* result, gpointer data) noexcept {
-  std::unique_ptr<Pending<FreedesktopNotifier::State::UseBus>> pending(
-      static_cast<Pending<FreedesktopNotifier::State::UseBus>*>(data));
-  guarded("session bus", [&] {
-    GErrorPtr error;
-    auto bus = GObjectRef<GDBusConnection>::adopt(g_bus_get_finish(result, out_ptr(error)));
-    const auto state = pending->state.lock();
-    if (!state) return;
-    if (!bus) return pending->callback(nullptr, error ? error->message : "no session bus");
-    state->adopt_bus(bus.get());
-    pending->callback(state->connection.get(), nullptr);
-  });
-}
-
-}  // namespace
-
-void FreedesktopNotifier::State::adopt_bus(GDBusConnection* bus) {
-  if (connection) return;
-  connection = GObjectRef<GDBusConnection>::add_ref(bus);
-  watch.emplace(bus, std::move(on_action));
-}
-
-void FreedesktopNotifier::State::with_bus(UseBus use) {
-  if (connection) return use(connection.get(), nullptr);
-  // `this` is owned by a shared_ptr: the notifier's.
-  auto* pending = new Pending<UseBus>{weak_from_this(), std::move(use)};
-  g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_bus, pending);
-}
-
-namespace {
-
-using CallDone = std::function<void(GVariant* reply, const char* error)>;
-
-void on_call(GObject* bus, GAsyncResult* result, gpointer data) noexcept {
-  std::unique_ptr<Pending<CallDone>> pending(static_cast<Pending<CallDone>*>(data));
-  guarded("notification server call", [&] {
-    GErrorPtr error;
-    GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, out_ptr(error)));
-    if (pending->state.expired()) return;
-    pending->callback(reply.get(), reply ? nullptr : error->message);
-  });
-}
-
-// One method call on the notification server that is answered within kAnswerWithinMs; `done`
-// gets the reply or the system's error.
-void call_server(FreedesktopNotifier::State& state, const char* method, const GVariantType* reply_type, CallDone done) {
-  state.with_bus([weak = state.weak_from_this(), method, reply_type, done = std::move(done)](GDBusConnection* bus,
-                                                                                             const char* error) {
-    if (!bus) return done(nullptr, error);
-    auto* pending = new Pending<CallDone>{weak, std::move(done)};
-    g_dbus_connection_call(bus, kBusName, kObjectPath, kInterface, method, nullptr, reply_type, G_DBUS_CALL_FLAGS_NONE,
-                           kAnswerWithinMs, nullptr, on_call, pending);
-  });
-}
-
-using Capabilities = FreedesktopNotifier::State::Capabilities;
 
 // Who answered GetCapabilities and whether the list names body markup; none for anything but a
 // list of texts.
 std::optional<Capabilities> capabilities_of(GDBusMessage* reply) {
-  if (!reply || g_dbus_message_get_message_type(reply) != G_DBUS_MESSAGE_TYPE_METHOD_RETURN) return std::nullopt;
-  GVariant* body = g_dbus_message_get_body(reply);
-  const char* sender = g_dbus_message_get_sender(reply);
-  if (!body || !sender || !g_variant_is_of_type(body, G_VARIANT_TYPE("(as)"))) return std::nullopt;
+  GVariant* body = returned(reply, G_VARIANT_TYPE("(as)"));
+  const char* sender = reply ? g_dbus_message_get_sender(reply) : nullptr;
+  if (!body || !sender) return std::nullopt;
   const GVariantPtr list(g_variant_get_child_value(body, 0));
   GVariantIter iter;
   g_variant_iter_init(&iter, list.get());
@@ -150,64 +69,6 @@ std::optional<Capabilities> capabilities_of(GDBusMessage* reply) {
   bool body_markup = false;
   while (g_variant_iter_next(&iter, "&s", &capability)) body_markup |= std::string_view(capability) == "body-markup";
   return Capabilities{sender, body_markup};
-}
-
-using CapabilitiesDone = std::function<void(std::optional<Capabilities>)>;
-
-void on_capabilities(GObject* bus, GAsyncResult* result, gpointer data) noexcept {
-  std::unique_ptr<Pending<CapabilitiesDone>> pending(static_cast<Pending<CapabilitiesDone>*>(data));
-  guarded("notification server capabilities", [&] {
-    const auto reply = GObjectRef<GDBusMessage>::adopt(
-        g_dbus_connection_send_message_with_reply_finish(G_DBUS_CONNECTION(bus), result, nullptr));
-    if (!pending->state.expired()) pending->callback(capabilities_of(reply.get()));
-  });
-}
-
-}  // namespace
-
-void FreedesktopNotifier::State::with_body_markup(UseMarkup use) {
-  // A name without a known owner (the watch has not heard yet, or the server has just gone) keeps
-  // the last answer: most likely the same server is there.
-  const std::string owner = watch ? watch->owner() : "";
-  if (capabilities && (owner.empty() || owner == capabilities->server)) return use(capabilities->body_markup);
-  awaiting_capabilities.push_back(std::move(use));
-  if (awaiting_capabilities.size() > 1) return;
-  const auto question = GObjectRef<GDBusMessage>::adopt(
-      g_dbus_message_new_method_call(kBusName, kObjectPath, kInterface, "GetCapabilities"));
-  auto* pending = new Pending<CapabilitiesDone>{
-      weak_from_this(), [this](std::optional<Capabilities> answer) { take_capabilities(std::move(answer)); }};
-  g_dbus_connection_send_message_with_reply(connection.get(), question.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE,
-                                            kAnswerWithinMs, nullptr, nullptr, on_capabilities, pending);
-}
-
-void FreedesktopNotifier::State::take_capabilities(std::optional<Capabilities> answer) {
-  // Not knowing, escape: markup shown as text is still readable, text read as markup may not be.
-  const bool body_markup = !answer || answer->body_markup;
-  if (answer) capabilities = std::move(answer);
-  for (auto& waiting : std::exchange(awaiting_capabilities, {})) waiting(body_markup);
-}
-
-namespace {
-
-// One toast on its way to the server. The page is answered once: with the server's answer, or
-// with a timeout if none came within kAnswerWithinMs. The call itself has no time limit, so an
-// answer that comes later is still taken and the toast's buttons work.
-struct ToastInFlight {
-  std::weak_ptr<FreedesktopNotifier::State> state;
-  DesktopNotifier::Shown shown;  // empty once the page has its answer
-  SourceId deadline;
-
-  void answer(std::expected<void, std::string> result) {
-    deadline.remove();
-    if (shown && !state.expired()) std::exchange(shown, nullptr)(std::move(result));
-  }
-};
-
-gboolean on_deadline(gpointer data) noexcept {
-  auto& toast = *static_cast<ToastInFlight*>(data);
-  toast.deadline.ended();
-  guarded("notification deadline", [&] { toast.answer(std::unexpected(std::string(kNoAnswer))); });
-  return G_SOURCE_REMOVE;
 }
 
 // The id the server gave the toast, or why there is none.
@@ -223,53 +84,159 @@ std::expected<guint32, std::string> shown_id(GDBusMessage* reply) {
   return id;
 }
 
-void on_notify_answer(GObject* bus, GAsyncResult* result, gpointer data) noexcept {
-  const std::unique_ptr<std::shared_ptr<ToastInFlight>> toast(static_cast<std::shared_ptr<ToastInFlight>*>(data));
-  guarded("notification server answer", [&] {
-    GErrorPtr error;
-    const auto reply = GObjectRef<GDBusMessage>::adopt(
-        g_dbus_connection_send_message_with_reply_finish(G_DBUS_CONNECTION(bus), result, out_ptr(error)));
-    if (!reply) return (*toast)->answer(std::unexpected(std::string(error->message)));
-    const auto id = shown_id(reply.get());
-    if (!id) return (*toast)->answer(std::unexpected(id.error()));
-    // Kept with the connection that answered: only that server's presses of this id count.
-    const char* server = g_dbus_message_get_sender(reply.get());
-    if (const auto state = (*toast)->state.lock(); state && state->watch && server) state->watch->shown(server, *id);
-    (*toast)->answer({});
-  });
+// One toast on its way to the server. The page is answered once: with the server's answer, or
+// with a timeout if none came within kAnswerWithinMs. The call itself has no time limit, so an
+// answer that comes later is still taken and the toast's buttons work.
+struct ToastInFlight {
+  GObjectRef<GCancellable> notifier_calls;  // cancelled once the notifier is gone: the page is not answered then
+  DesktopNotifier::Shown shown;             // empty once the page has its answer
+  SourceId deadline;
+
+  void answer(std::expected<void, std::string> result) {
+    deadline.remove();
+    if (shown && !g_cancellable_is_cancelled(notifier_calls.get())) std::exchange(shown, nullptr)(std::move(result));
+  }
+};
+
+gboolean on_deadline(gpointer data) noexcept {
+  auto& toast = *static_cast<ToastInFlight*>(data);
+  toast.deadline.ended();
+  guarded("notification deadline", [&] { toast.answer(std::unexpected(std::string(kNoAnswer))); });
+  return G_SOURCE_REMOVE;
+}
+
+// The server's reply, or null and the reason when there is none.
+using Answered = std::function<void(GDBusMessage* reply, const char* error)>;
+
+void on_answer(GObject* bus, GAsyncResult* result, gpointer data) noexcept {
+  const std::unique_ptr<Answered> answered(static_cast<Answered*>(data));
+  GErrorPtr error;
+  const auto reply = GObjectRef<GDBusMessage>::adopt(
+      g_dbus_connection_send_message_with_reply_finish(G_DBUS_CONNECTION(bus), result, out_ptr(error)));
+  // Cancelled: the notifier is gone.
+  if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+  guarded("notification server answer", [&] { (*answered)(reply.get(), error ? error->message : nullptr); });
 }
 
 }  // namespace
 
+struct FreedesktopNotifier::State {
+  explicit State(ActionHandler handler) : on_action(std::move(handler)) {}
+  ~State() { g_cancellable_cancel(calls.get()); }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  // Runs `use` with the session bus, or with null and the reason when there is none. The bus is
+  // asked for when first needed, and after a failure again by the next caller.
+  using UseBus = std::function<void(GDBusConnection* bus, const char* error)>;
+  void with_bus(UseBus use);
+  void take_bus(GDBusConnection* bus, const char* error);
+
+  // Asks the notification server on the bus, which starts one on demand where the desktop has one
+  // to start; `answered` runs on the main loop, unless the notifier is gone by then. Only once
+  // there is a bus.
+  void ask(const char* method, GVariant* arguments, int answer_within_ms, Answered answered);
+
+  // Runs `use` with whether the server reads markup in the body. Asks once per server: again
+  // only once the name has another owner. While a question is out, later callers wait for it.
+  using UseMarkup = std::function<void(bool body_markup)>;
+  void with_body_markup(UseMarkup use);
+  // The server's answer, or none when it did not answer with a list.
+  void take_capabilities(std::optional<Capabilities> answer);
+
+  ActionHandler on_action;                // handed to `watch` once there is a bus
+  std::optional<BusRequest> bus_request;  // while the bus is asked for
+  std::vector<UseBus> awaiting_bus;
+  GObjectRef<GDBusConnection> connection;
+  std::optional<NotificationServerWatch> watch;  // while there is a bus
+  std::optional<Capabilities> capabilities;
+  std::vector<UseMarkup> awaiting_capabilities;
+  // Every call to the server, cancelled when the notifier goes so that no answer reaches it.
+  GObjectRef<GCancellable> calls = GObjectRef<GCancellable>::adopt(g_cancellable_new());
+};
+
+void FreedesktopNotifier::State::with_bus(UseBus use) {
+  if (connection) return use(connection.get(), nullptr);
+  awaiting_bus.push_back(std::move(use));
+  if (!bus_request)
+    bus_request.emplace(G_BUS_TYPE_SESSION, [this](GDBusConnection* bus, const char* error) { take_bus(bus, error); });
+}
+
+void FreedesktopNotifier::State::take_bus(GDBusConnection* bus, const char* error) {
+  // The request is over (its callback, running now, is not freed with it): after a failure the
+  // next caller asks again.
+  bus_request.reset();
+  if (bus) {
+    connection = GObjectRef<GDBusConnection>::add_ref(bus);
+    watch.emplace(bus, std::move(on_action));
+  }
+  for (auto& use : std::exchange(awaiting_bus, {})) use(connection.get(), error);
+}
+
+void FreedesktopNotifier::State::ask(const char* method, GVariant* arguments, int answer_within_ms, Answered answered) {
+  const auto message =
+      GObjectRef<GDBusMessage>::adopt(g_dbus_message_new_method_call(kBusName, kObjectPath, kInterface, method));
+  g_dbus_message_set_body(message.get(), arguments);
+  g_dbus_connection_send_message_with_reply(connection.get(), message.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE,
+                                            answer_within_ms, nullptr, calls.get(), on_answer,
+                                            new Answered(std::move(answered)));
+}
+
+void FreedesktopNotifier::State::with_body_markup(UseMarkup use) {
+  // A name without a known owner (the watch has not heard yet, or the server has just gone) keeps
+  // the last answer: most likely the same server is there.
+  const std::string owner = watch ? watch->owner() : "";
+  if (capabilities && (owner.empty() || owner == capabilities->server)) return use(capabilities->body_markup);
+  awaiting_capabilities.push_back(std::move(use));
+  if (awaiting_capabilities.size() > 1) return;
+  ask("GetCapabilities", nullptr, kAnswerWithinMs,
+      [this](GDBusMessage* reply, const char*) { take_capabilities(capabilities_of(reply)); });
+}
+
+void FreedesktopNotifier::State::take_capabilities(std::optional<Capabilities> answer) {
+  // Not knowing, escape: markup shown as text is still readable, text read as markup may not be.
+  const bool body_markup = !answer || answer->body_markup;
+  if (answer) capabilities = std::move(answer);
+  for (auto& waiting : std::exchange(awaiting_capabilities, {})) waiting(body_markup);
+}
+
 FreedesktopNotifier::FreedesktopNotifier(ActionHandler on_action)
-    : state_(std::make_shared<State>(std::move(on_action))) {}
+    : state_(std::make_unique<State>(std::move(on_action))) {}
 
 FreedesktopNotifier::~FreedesktopNotifier() = default;
 
 void FreedesktopNotifier::show(const NotifyCall& call, Shown shown) {
-  auto toast = std::make_shared<ToastInFlight>();
-  toast->state = state_;
-  toast->shown = std::move(shown);
+  auto toast = std::make_shared<ToastInFlight>(state_->calls, std::move(shown));
   // The toast outlives its deadline: it removes the timer when it goes away.
   toast->deadline = SourceId(g_timeout_add(kAnswerWithinMs, on_deadline, toast.get()));
-  state_->with_bus([weak = std::weak_ptr(state_), toast, call](GDBusConnection* bus, const char* error) {
+  // `state` outlives each step below: the notifier holds a step until it runs or drops it, and
+  // drops the server's answers once it is gone.
+  State& state = *state_;
+  state.with_bus([&state, toast, call](GDBusConnection* bus, const char* error) {
     if (!bus) return toast->answer(std::unexpected(std::string(error)));
-    const auto state = weak.lock();
-    if (!state) return;
-    state->with_body_markup([bus = GObjectRef<GDBusConnection>::add_ref(bus), toast, call](bool body_markup) {
-      const auto message =
-          GObjectRef<GDBusMessage>::adopt(g_dbus_message_new_method_call(kBusName, kObjectPath, kInterface, "Notify"));
-      g_dbus_message_set_body(message.get(), notify_arguments(call, body_markup));
-      g_dbus_connection_send_message_with_reply(bus.get(), message.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, G_MAXINT,
-                                                nullptr, nullptr, on_notify_answer,
-                                                new std::shared_ptr<ToastInFlight>(toast));
+    state.with_body_markup([&state, toast, call](bool body_markup) {
+      state.ask("Notify", notify_arguments(call, body_markup), G_MAXINT,
+                [&state, toast](GDBusMessage* reply, const char* error) {
+                  if (!reply) return toast->answer(std::unexpected(std::string(error)));
+                  const auto id = shown_id(reply);
+                  if (!id) return toast->answer(std::unexpected(id.error()));
+                  // Kept with the connection that answered: only that server's presses of this id count.
+                  const char* server = g_dbus_message_get_sender(reply);
+                  if (state.watch && server) state.watch->shown(server, *id);
+                  toast->answer({});
+                });
     });
   });
 }
 
 void FreedesktopNotifier::server_answers(Answer answer) {
-  call_server(*state_, "GetServerInformation", G_VARIANT_TYPE("(ssss)"),
-              [answer = std::move(answer)](GVariant* reply, const char*) { answer(reply != nullptr); });
+  State& state = *state_;
+  state.with_bus([&state, answer = std::move(answer)](GDBusConnection* bus, const char*) {
+    if (!bus) return answer(false);
+    state.ask("GetServerInformation", nullptr, kAnswerWithinMs, [answer](GDBusMessage* reply, const char*) {
+      answer(returned(reply, G_VARIANT_TYPE("(ssss)")) != nullptr);
+    });
+  });
 }
 
 }  // namespace stillwander::platform

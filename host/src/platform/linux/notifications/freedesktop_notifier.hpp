@@ -26,10 +26,9 @@ class FreedesktopNotifier final : public DesktopNotifier {
   void show(const NotifyCall& call, Shown shown) override;
   void server_answers(Answer answer) override;
 
-  struct State;
-
  private:
-  std::shared_ptr<State> state_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace stillwander::platform

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
-#include "platform/linux/glib/glib_ptr.hpp"
+#include "platform/linux/dbus/latest_call.hpp"
+#include "platform/linux/dbus/owned_name_watch.hpp"
 
 namespace stillwander::platform {
 
@@ -22,7 +24,6 @@ class StatusNotifierHostWatch {
   // owner and, if it has, the watcher has answered (or not, within two seconds). `on_change` runs
   // on the main loop when the state becomes known and whenever it changes after that.
   StatusNotifierHostWatch(GDBusConnection* bus, std::function<void()> on_change);
-  ~StatusNotifierHostWatch();
   StatusNotifierHostWatch(const StatusNotifierHostWatch&) = delete;
   StatusNotifierHostWatch& operator=(const StatusNotifierHostWatch&) = delete;
 
@@ -31,23 +32,16 @@ class StatusNotifierHostWatch {
   bool registered() const { return registered_.value_or(false); }
 
  private:
-  static void on_owner_appeared(GDBusConnection* bus, const char* name, const char* owner, gpointer self) noexcept;
-  static void on_owner_vanished(GDBusConnection* bus, const char* name, gpointer self) noexcept;
-  static void on_watcher_signal(GDBusConnection* bus, const char* sender, const char* path, const char* interface,
-                                const char* signal, GVariant* parameters, gpointer self) noexcept;
-  static void on_property_read(GObject* bus, GAsyncResult* result, gpointer self) noexcept;
-
+  void owner_changed(const std::string& owner);
+  void heard(const OwnerSignal& signal);
   // Reads the property again; an answer still pending is dropped, so the newest one counts.
-  void read_again();
-  void stop_reading();
+  void read();
   void set(bool registered);
 
-  GObjectRef<GDBusConnection> bus_;
   std::function<void()> on_change_;
   std::optional<bool> registered_;
-  guint name_watch_ = 0;
-  guint host_signals_ = 0;
-  GObjectRef<GCancellable> reading_;
+  LatestCall reading_;
+  std::optional<OwnedNameWatch> watcher_;  // last: its handlers use the rest; none without a bus
 };
 
 }  // namespace stillwander::platform
