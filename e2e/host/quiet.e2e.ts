@@ -51,8 +51,7 @@ describe('breaks that wait while the user presents', () => {
     home.remove();
   });
 
-  const trayShows = (what: string, check: (shown: TraySnapshot) => boolean, timeoutMs?: number) =>
-    watcher!.waitUntil(what, check, timeoutMs);
+  const trayShows = (what: string, check: (shown: TraySnapshot) => boolean) => watcher!.waitUntil(what, check);
   const menuIs = (labels: string[]) => (shown: TraySnapshot) =>
     JSON.stringify(visibleLabels(shown)) === JSON.stringify(labels);
   const announcements = () => server!.received().filter((record) => record.notify.summary === POSTURE_BREAK);
