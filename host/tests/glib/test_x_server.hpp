@@ -19,6 +19,7 @@ class TestXServer {
     using platform::GObjectRef;
     const auto launcher =
         GObjectRef<GSubprocessLauncher>::adopt(g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE));
+    // A test that crashes, or that CTest kills for taking too long, still takes its server along.
     g_subprocess_launcher_set_child_setup(
         launcher.get(), [](gpointer) noexcept { prctl(PR_SET_PDEATHSIG, SIGTERM); }, nullptr, nullptr);
     platform::GErrorPtr error;
