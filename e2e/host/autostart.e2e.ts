@@ -4,6 +4,7 @@
 import { existsSync, mkdirSync, readFileSync, realpathSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { projectVersion } from '../shared/projectVersion';
 import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
 import { invoke } from './harness/bridge';
@@ -152,7 +153,7 @@ describe('launch at login in the real app', () => {
 
     const version = await session.findElement("//*[@data-testid='app-version']");
     await waitFor('the version footer', async () =>
-      (await session.elementText(version)) === 'Version 0.2.0' ? true : undefined,
+      (await session.elementText(version)) === `Version ${projectVersion}` ? true : undefined,
     );
   });
 });

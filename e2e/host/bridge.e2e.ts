@@ -1,6 +1,7 @@
 // The executable under WebKitWebDriver: what the page shows, and bridge calls made from the page
 // exactly as the UI makes them. One app start serves every test here; the last one ends it.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { projectVersion } from '../shared/projectVersion';
 import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
 import { invoke, invokeWithoutReply } from './harness/bridge';
@@ -45,8 +46,8 @@ describe('the executable under WebDriver', () => {
     await screenshot(home.env, 'countdown-view');
   });
 
-  it('answers plugin:app|version with "0.2.0"', async () => {
-    expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+  it(`answers plugin:app|version with "${projectVersion}"`, async () => {
+    expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: projectVersion });
   });
 
   it.each([
@@ -59,7 +60,7 @@ describe('the executable under WebDriver', () => {
     { cmd: 'no_such_command', args: {}, error: 'Command no_such_command not found' },
   ])('refuses $cmd with "$error" and keeps running unchanged', async ({ cmd, args, error }) => {
     expect(await invoke(app.session, cmd, args)).toEqual({ ok: false, error });
-    expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+    expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: projectVersion });
     expect((await findWindow(home.env, 'Stillwander')).name).toBe('Stillwander');
   });
 
@@ -89,7 +90,7 @@ describe('the executable under WebDriver', () => {
   ])('refuses a message with $what and keeps running', async ({ detail, error }) => {
     const reply = await app.session.executeAsync<string>(SEND_RAW_DETAIL, [detail]);
     expect(JSON.parse(reply)).toEqual({ id: 1, ok: false, error });
-    expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+    expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: projectVersion });
   });
 
   it('ends with status 0 when its main window is destroyed', async () => {

@@ -3,6 +3,7 @@
 // that showed the toast signals it), a toast the server takes late, the page's notification
 // permission, and the app without any server.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { projectVersion } from '../shared/projectVersion';
 import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
 import { invoke } from './harness/bridge';
@@ -150,7 +151,7 @@ describe('notifications with a server on the bus', () => {
         ok: false,
         error: 'Failed to show notification: GDBus.Error:org.freedesktop.DBus.Error.Failed: refused by the test',
       });
-      expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+      expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: projectVersion });
     } finally {
       await server.answerNotify('id');
     }
@@ -161,7 +162,7 @@ describe('notifications with a server on the bus', () => {
     await server.answerNotify('hold');
     try {
       expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(timedOut);
-      expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+      expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: projectVersion });
     } finally {
       await server.answerNotify('id');
     }
@@ -219,6 +220,6 @@ describe('notifications without a server on the bus', () => {
       ok: false,
       error: expect.stringMatching(/^Failed to show notification: .*org\.freedesktop\.Notifications/),
     });
-    expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+    expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: projectVersion });
   });
 });

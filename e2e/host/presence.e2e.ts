@@ -1,9 +1,11 @@
 // The real app noticing that its user is away, under a desktop of the test's own: logind on a
 // second private bus standing in for the system bus, screen savers, an idle inhibitor and GNOME's
-// idle monitor on the session bus, and the real idle time of the X server. What the user sees is
-// read where the desktop shows it: the tray's tooltip and menu, and the notifications on the bus.
+// idle monitor on the session bus. What the user sees is read where the desktop shows it: the
+// tray's tooltip and menu, and the notifications on the bus. The X server's own idle time, which
+// the app could only be seen to read after a minute without input, is read by the host's GLib
+// tests from an Xvfb of their own under a threshold of a second.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { run, type RunningProcess } from '../shared/processes';
+import type { RunningProcess } from '../shared/processes';
 import { waitFor } from '../shared/wait';
 import { startApp } from './harness/app';
 import { FakeDesktop, forgeSignal, INHIBIT_IDLE, SystemBus, type DesktopService } from './harness/fake-desktop';
@@ -51,13 +53,11 @@ describe('a timer that knows when its user is away', () => {
     await running();
   }
 
-  const trayShows = (what: string, check: (shown: TraySnapshot) => boolean, timeoutMs?: number) =>
-    watcher!.waitUntil(what, check, timeoutMs);
+  const trayShows = (what: string, check: (shown: TraySnapshot) => boolean) => watcher!.waitUntil(what, check);
   const menuIs = (shown: TraySnapshot, labels: string[]) =>
     JSON.stringify(visibleLabels(shown)) === JSON.stringify(labels);
   const running = () => trayShows('a running focus', (shown) => menuIs(shown, ['Pause', 'Open', 'Quit']));
-  const paused = (timeoutMs?: number) =>
-    trayShows('the focus paused', (shown) => menuIs(shown, ['Start', 'Open', 'Quit']), timeoutMs);
+  const paused = () => trayShows('the focus paused', (shown) => menuIs(shown, ['Start', 'Open', 'Quit']));
   const welcomes = () => server!.received().filter((record) => record.notify.summary === WELCOME_BACK);
 
   it('sleep pauses the focus; back after a break’s length, the time away counted as a break', async () => {
@@ -124,18 +124,10 @@ describe('a timer that knows when its user is away', () => {
     expect(welcomes()).toEqual([]);
   });
 
-  it('the X server’s idle time pauses the focus after the minutes set, with them given back, and input runs it on', async () => {
-    // Input now, so that the idle time counts from the focus's start.
-    await run('xdotool', ['mousemove', '10', '10'], home.env);
-    await focusRunning({ breakDuration: 3600, awayAfterMinutes: 1 }, ['login1']);
-
-    // A minute without input, noticed within the 15 s between readings.
-    const idle = await paused(120_000);
-    expect(idle.title).toMatch(/^Focus - (10:00|9:5\d) left$/);
-    await run('xdotool', ['mousemove', '200', '200'], home.env);
-    await running();
-    expect(welcomes()).toEqual([]);
-  }, 180_000);
+  it('a setting under a minute is watched as a minute, the shortest idle time the host takes', async () => {
+    await focusRunning({ breakDuration: 3600, awayAfterMinutes: 0.5 }, ['login1', 'mutter-idle']);
+    await desktop!.waitForCall('org.gnome.Mutter.IdleMonitor.AddIdleWatch', '(uint64 60000,)');
+  });
 
   const waitForWelcome = () =>
     waitFor('the welcome notification', async () => (welcomes().length > 0 ? welcomes() : undefined));

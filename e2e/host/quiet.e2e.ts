@@ -16,6 +16,8 @@ import { createScratchHome, type ScratchHome } from './harness/scratch-home';
 import { TrayWatcher, visibleLabels, type TraySnapshot } from './harness/tray-watcher';
 
 const FOCUS_SECONDS = 2;
+// The setting takes a fraction of a minute: the hold's limit is a matter of seconds.
+const HOLD_SECONDS = 3;
 const POSTURE_BREAK = 'Time for a Posture Break! 💪';
 const BREAK_WAITING = 'Break waiting';
 
@@ -49,16 +51,19 @@ describe('breaks that wait while the user presents', () => {
     home.remove();
   });
 
-  const trayShows = (what: string, check: (shown: TraySnapshot) => boolean, timeoutMs?: number) =>
-    watcher!.waitUntil(what, check, timeoutMs);
+  const trayShows = (what: string, check: (shown: TraySnapshot) => boolean) => watcher!.waitUntil(what, check);
   const menuIs = (labels: string[]) => (shown: TraySnapshot) =>
     JSON.stringify(visibleLabels(shown)) === JSON.stringify(labels);
   const announcements = () => server!.received().filter((record) => record.notify.summary === POSTURE_BREAK);
-  const announced = (timeoutMs?: number) =>
-    waitFor('the break notification', async () => announcements()[0], timeoutMs ?? 20_000);
+  const announced = () => waitFor('the break notification', async () => announcements()[0], 20_000);
 
-  /** Starts the app on `settings`, presses Start and waits until its focus has ended into a held break. */
-  async function breakHeld(settings: Record<string, unknown> = {}): Promise<TraySnapshot> {
+  /**
+   * Starts the app on `settings`, presses Start and waits until its focus has ended into a held
+   * break. Answers what the tray shows then, and when Start was pressed (on performance.now()).
+   */
+  async function breakHeld(
+    settings: Record<string, unknown> = {},
+  ): Promise<{ shown: TraySnapshot; startPressedAt: number }> {
     home.storeSettings({
       focusDuration: FOCUS_SECONDS,
       breaks: { back: true, wrist: false, eyes: false },
@@ -66,8 +71,10 @@ describe('breaks that wait while the user presents', () => {
     });
     app = startApp(home);
     await trayShows('the ready session', menuIs(['Start', 'Open', 'Quit']));
+    const startPressedAt = performance.now();
     await watcher!.click('Start');
-    return trayShows('the break waiting', (shown) => shown.title === BREAK_WAITING);
+    const shown = await trayShows('the break waiting', (shown) => shown.title === BREAK_WAITING);
+    return { shown, startPressedAt };
   }
 
   const gsettings = (...args: string[]) =>
@@ -93,9 +100,9 @@ describe('breaks that wait while the user presents', () => {
 
   it('do-not-disturb on the notification server holds the break until it is switched off', async () => {
     await server!.setInhibited(true);
-    const held = await breakHeld();
+    const { shown } = await breakHeld();
     // The menu of a break due, as at the end of any focus.
-    expect(visibleLabels(held)).toEqual(['Start', 'Open', 'Quit']);
+    expect(visibleLabels(shown)).toEqual(['Start', 'Open', 'Quit']);
     expect(announcements()).toEqual([]);
 
     await server!.setInhibited(false);
@@ -126,11 +133,15 @@ describe('breaks that wait while the user presents', () => {
 
   it('a break held for the minutes set is announced even while do-not-disturb stays on', async () => {
     await server!.setInhibited(true);
-    await breakHeld({ holdAtMostMinutes: 1 });
+    const { startPressedAt } = await breakHeld({ holdAtMostMinutes: HOLD_SECONDS / 60 });
     expect(announcements()).toEqual([]);
-    const announcement = await announced(120_000);
+    const announcement = await announced();
+    // The hold begins as the focus ends, which is no sooner than the focus's length after Start:
+    // not announced before both have run out (less the 0.2 s the page's timers may fire early).
+    const announcedAfter = performance.now() - startPressedAt;
+    expect(announcedAfter).toBeGreaterThanOrEqual((FOCUS_SECONDS + HOLD_SECONDS) * 1000 - 200);
     expect(announcement.notify.actions).toContain('stillwander:take_break_action');
-  }, 180_000);
+  });
 
   it('with the setting off, do-not-disturb holds nothing', async () => {
     await server!.setInhibited(true);

@@ -15,6 +15,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { exitWithin, run, startProcess } from '../shared/processes';
+import { nextVersion, projectVersion } from '../shared/projectVersion';
 import { endSession } from '../shared/sessions';
 import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
@@ -147,7 +148,7 @@ describe('updates from a release server', () => {
     work = mkdtempSync(join(tmpdir(), 'stillwander-updates-'));
     const file = join(work, 'stillwander-next');
     copyFileSync(updaterTestBinary('next'), file);
-    signedNext = { file, signature: await minisignSignature(file, updaterTestKey, '0.3.0') };
+    signedNext = { file, signature: await minisignSignature(file, updaterTestKey, nextVersion) };
   }, 120_000);
   afterAll(async () => {
     await server?.close();
@@ -186,7 +187,7 @@ describe('updates from a release server', () => {
     server.serveJson(
       manifestPath,
       manifest(
-        '0.3.0',
+        nextVersion,
         platforms ?? { [PLATFORM]: { url: server.url('/files/next'), signature: signedNext.signature } },
       ),
     );
@@ -226,7 +227,7 @@ describe('updates from a release server', () => {
     );
 
   it('finds a newer release and answers its metadata exactly, with the test host named by the build', async () => {
-    const published = manifest('0.3.0', {
+    const published = manifest(nextVersion, {
       [PLATFORM]: { url: server.url('/files/next'), signature: signedNext.signature },
       'windows-x86_64': { url: server.url('/files/other.exe'), signature: 'c2ln' },
     });
@@ -236,14 +237,14 @@ describe('updates from a release server', () => {
     const metadata = (answer as { value: Record<string, unknown> }).value;
     expect(metadata).toEqual({
       rid: expect.any(Number),
-      currentVersion: '0.2.0',
-      version: '0.3.0',
+      currentVersion: projectVersion,
+      version: nextVersion,
       date: '2026-12-01T09:30:00+01:00',
       body: 'Quieter reminders',
       rawJson: published,
     });
     const request = server.requests.find(({ path }) => path === manifestPath)!;
-    expect(request.headers['user-agent']).toBe('stillwander-updater/0.2.0');
+    expect(request.headers['user-agent']).toBe(`stillwander-updater/${projectVersion}`);
     expect(request.headers.accept).toBe('application/json');
   });
 
@@ -264,7 +265,7 @@ describe('updates from a release server', () => {
     ],
     [
       'the same version',
-      (publish: UpdateServer) => publish.serveJson(manifestPath, manifest('0.2.0', {})),
+      (publish: UpdateServer) => publish.serveJson(manifestPath, manifest(projectVersion, {})),
       { ok: true, value: null },
     ],
     [
@@ -272,7 +273,7 @@ describe('updates from a release server', () => {
       (publish: UpdateServer) =>
         publish.serveJson(
           manifestPath,
-          manifest('0.3.0', { 'windows-x86_64': { url: 'https://x.test/a', signature: 'c2ln' } }),
+          manifest(nextVersion, { 'windows-x86_64': { url: 'https://x.test/a', signature: 'c2ln' } }),
         ),
       { ok: false, error: `the platform \`${PLATFORM}\` was not found on the response \`platforms\` object` },
     ],
@@ -306,14 +307,13 @@ describe('updates from a release server', () => {
   it('refuses a genuinely signed older release that a manifest announces as newer, changing nothing', async () => {
     const older = join(work, 'stillwander-older');
     copyFileSync(updaterTestBinary('current'), older);
-    const signature = await minisignSignature(older, updaterTestKey, '0.2.0');
+    const signature = await minisignSignature(older, updaterTestKey, projectVersion);
     server.serveFile('/files/older', readFileSync(older));
     server.serveJson(manifestPath, manifest('9.9.9', { [PLATFORM]: { url: server.url('/files/older'), signature } }));
     const { ok, error, progress } = await installFailure();
     expect({ ok, error }).toEqual({
       ok: false,
-      error:
-        'The update was refused: its signature is for version 0.2.0, not for the version 9.9.9 that the release JSON announces',
+      error: `The update was refused: its signature is for version ${projectVersion}, not for the version 9.9.9 that the release JSON announces`,
     });
     expect(progress.at(-1)).toEqual({ event: 'Finished' });
     expectProgramUnchanged();
@@ -324,7 +324,7 @@ describe('updates from a release server', () => {
     const large = join(work, 'stillwander-large');
     copyFileSync(signedNext.file, large);
     truncateSync(large, 256 * 1024 * 1024);
-    const signature = await minisignSignature(large, updaterTestKey, '0.3.0');
+    const signature = await minisignSignature(large, updaterTestKey, nextVersion);
     server.serveFile('/files/large', readFileSync(large));
     publishNext({ [PLATFORM]: { url: server.url('/files/large'), signature } });
     const found = await check();
@@ -340,7 +340,7 @@ describe('updates from a release server', () => {
     expect(readdirSync(folder)).toContain(leftover);
 
     await start();
-    expect(await invoke(app!.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+    expect(await invoke(app!.session, 'plugin:app|version')).toEqual({ ok: true, value: projectVersion });
     expect(readdirSync(folder)).toEqual(['stillwander']);
     expect(readFileSync(executable).equals(readFileSync(updaterTestBinary('current')))).toBe(true);
   });
@@ -351,7 +351,7 @@ describe('updates from a release server', () => {
       response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': file.length });
       response.write(file.subarray(0, 64 * 1024)); // and never the rest
     });
-    const published = manifest('0.3.0', {
+    const published = manifest(nextVersion, {
       [PLATFORM]: { url: server.url('/files/stalled'), signature: signedNext.signature },
     });
     // A check that asks for a trickle gets the first byte of the manifest, and never the rest.
@@ -374,7 +374,7 @@ describe('updates from a release server', () => {
       server.requests.some(({ headers }) => headers['x-test'] === 'trickle') ? true : undefined,
     );
 
-    expect(await check()).toMatchObject({ ok: true, value: { version: '0.3.0' } });
+    expect(await check()).toMatchObject({ ok: true, value: { version: nextVersion } });
     // The caller's own limit ends a check that trickles (the program's own limits are longer).
     const limited = await invoke(app!.session, 'plugin:updater|check', {
       headers: { 'X-Test': 'trickle' },
@@ -403,7 +403,7 @@ describe('updates from a release server', () => {
     await run('minisign', ['-G', '-W', '-f', '-p', `${other}.pub`, '-s', `${other}.sec`]);
     const file = join(work, 'stillwander-other');
     copyFileSync(signedNext.file, file);
-    const signature = await minisignSignature(file, `${other}.sec`, '0.3.0');
+    const signature = await minisignSignature(file, `${other}.sec`, nextVersion);
     server.serveFile('/files/other', readFileSync(file), { pieces: 4 });
     publishNext({ [PLATFORM]: { url: server.url('/files/other'), signature } });
     const { ok, error, progress } = await installFailure();
@@ -449,7 +449,7 @@ describe('updates from a release server', () => {
 
     // The program at that path is the new version.
     await start(executable);
-    expect(await invoke(app!.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.3.0' });
+    expect(await invoke(app!.session, 'plugin:app|version')).toEqual({ ok: true, value: nextVersion });
   });
 
   it('fails clearly, changing nothing, when the folder stops being writable while the program runs', async () => {

@@ -6,14 +6,13 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { run, startProcess, terminate, whileRunning } from '../shared/processes';
+import { projectVersion } from '../shared/projectVersion';
 import { DrivenApp } from '../host/harness/app';
 import { invoke } from '../host/harness/bridge';
 import { createScratchHome } from '../host/harness/scratch-home';
 import { findWindow, screenshotWhenDrawn } from '../host/harness/x11';
 
 const repo = fileURLToPath(new URL('../..', import.meta.url));
-const projectVersion = () =>
-  readFileSync(join(repo, 'build/release/CMakeCache.txt'), 'utf8').match(/^CMAKE_PROJECT_VERSION:\w+=(.*)$/m)![1];
 
 const desktopEntry = 'usr/share/applications/com.stillwander.app.desktop';
 const metainfo = 'usr/share/metainfo/com.stillwander.app.metainfo.xml';
@@ -46,16 +45,15 @@ describe('the Debian package', () => {
   });
 
   it("is named and versioned by the project's version, with dependencies found in the executable", async () => {
-    const version = projectVersion();
-    expect(deb).toMatch(new RegExp(`/stillwander_${version.replaceAll('.', '\\.')}_[a-z0-9]+\\.deb$`));
+    expect(deb).toMatch(new RegExp(`/stillwander_${projectVersion.replaceAll('.', '\\.')}_[a-z0-9]+\\.deb$`));
     const field = async (name: string) => (await run('dpkg-deb', ['-f', deb, name])).trim();
     expect(await field('Package')).toBe('stillwander');
-    expect(await field('Version')).toBe(version);
+    expect(await field('Version')).toBe(projectVersion);
     const depends = (await field('Depends')).split(', ').map((dependency) => dependency.split(' ')[0]);
     expect(depends).toEqual(
       expect.arrayContaining(['libc6', 'libgtk-3-0', 'libwebkit2gtk-4.1-0', 'libayatana-appindicator3-1']),
     );
-    expect(readFileSync(join(root, metainfo), 'utf8')).toContain(`<release version="${version}" date="`);
+    expect(readFileSync(join(root, metainfo), 'utf8')).toContain(`<release version="${projectVersion}" date="`);
   });
 
   it('holds every required file, owned by root with its mode, and nothing outside /usr', async () => {

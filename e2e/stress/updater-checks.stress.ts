@@ -4,6 +4,7 @@
 // bridge call every 0.2 s, then the server lets the slow answers go; every check must settle and
 // the app must end cleanly, with no report from a sanitizer or from the web engine's allocator.
 import { expect, it } from 'vitest';
+import { nextVersion, projectVersion } from '../shared/projectVersion';
 import { sleep, waitFor } from '../shared/wait';
 import { DrivenApp } from '../host/harness/app';
 import { invoke } from '../host/harness/bridge';
@@ -30,7 +31,7 @@ const START_CHECK = `
 `;
 const SETTLED_CHECKS = 'arguments[0](Object.keys(window.__checks || {}).length);';
 
-const release = { version: '0.3.0', platforms: { 'linux-x86_64': { url: 'https://x.test/f', signature: 'c2ln' } } };
+const release = { version: nextVersion, platforms: { 'linux-x86_64': { url: 'https://x.test/f', signature: 'c2ln' } } };
 
 async function round(server: UpdateServer): Promise<void> {
   // Every manifest request of the round trickles one byte, until the round lets them all go.
@@ -50,7 +51,7 @@ async function round(server: UpdateServer): Promise<void> {
     await app.session.executeAsync(START_CHECK, ['third']);
     await waitFor('every check to reach the server', async () => (held.length >= 3 ? true : undefined), 60_000);
     for (let call = 0; call < 10; ++call) {
-      expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: '0.2.0' });
+      expect(await invoke(app.session, 'plugin:app|version')).toEqual({ ok: true, value: projectVersion });
       await sleep(200);
     }
     for (const response of held.splice(0)) response.end(JSON.stringify(release));

@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "platform/linux/glib/glib_ptr.hpp"
@@ -30,15 +31,16 @@ class TestBus {
   platform::GObjectRef<GTestDBus> daemon_ = platform::GObjectRef<GTestDBus>::adopt(g_test_dbus_new(G_TEST_DBUS_NONE));
 };
 
-// Runs the default main context until `done` holds; fails, saying `what`, after ten seconds
-// instead of hanging the suite.
-inline void wait_until(const std::function<bool()>& done, const char* what) {
+// Runs the default main context until `done` holds; fails, saying `what`, after `within` instead
+// of hanging the suite.
+inline void wait_until(const std::function<bool()>& done, const char* what,
+                       std::chrono::seconds within = std::chrono::seconds(10)) {
   struct Deadline {
     bool passed = false;
     platform::SourceId source;
   } deadline;
   deadline.source = platform::SourceId(g_timeout_add_seconds(
-      10,
+      static_cast<guint>(within.count()),
       [](gpointer data) noexcept -> gboolean {
         auto& deadline = *static_cast<Deadline*>(data);
         deadline.passed = true;
@@ -47,7 +49,7 @@ inline void wait_until(const std::function<bool()>& done, const char* what) {
       },
       &deadline));
   while (!done() && !deadline.passed) g_main_context_iteration(nullptr, TRUE);
-  if (!done()) ADD_FAILURE() << what << " did not happen within ten seconds";
+  if (!done()) ADD_FAILURE() << what << " did not happen within " << within.count() << " s";
 }
 
 }  // namespace stillwander::testing

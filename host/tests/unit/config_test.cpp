@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/updater/semver.hpp"
+
 namespace stillwander {
 namespace {
 
@@ -47,7 +49,8 @@ TEST(Base64ForTheseTests, DecodesKnownValues) {
 TEST(Config, ApplicationIdentity) {
   EXPECT_EQ(config::kProductName, "Stillwander");
   EXPECT_EQ(config::kPackageName, "stillwander");
-  EXPECT_EQ(config::version(), "0.2.0");
+  // The project's version, whatever the release: one that the updater can compare with a release's.
+  EXPECT_TRUE(parse_semver(config::version()).has_value()) << config::version();
   EXPECT_EQ(config::kIdentifier, "com.stillwander.app");
   EXPECT_EQ(config::kDescription, "Break Timer App for Productivity, Health & Focus");
   EXPECT_FALSE(config::kAuthor.empty());

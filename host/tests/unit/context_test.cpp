@@ -19,7 +19,7 @@ TEST(CompiledContext, GathersConfigurationPermissionsFilesAndIcon) {
   ASSERT_TRUE(context.has_value()) << context.error();
 
   EXPECT_EQ(context->package.product_name, "Stillwander");
-  EXPECT_EQ(context->package.version, "0.2.0");
+  EXPECT_EQ(context->package.version, STILLWANDER_VERSION);  // the project's, as CMake builds it in
   EXPECT_EQ(context->package.description, "Break Timer App for Productivity, Health & Focus");
   EXPECT_EQ(context->package.package_name, "stillwander");
   EXPECT_EQ(context->package.author, config::kAuthor);

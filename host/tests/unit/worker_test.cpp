@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +14,12 @@
 
 namespace stillwander {
 namespace {
+
+// Whether `future` is ready within a time no job here comes near on any machine: a worker that
+// never runs a job fails the test at once instead of hanging it until CTest gives up.
+bool ready_soon(std::future<void> future) {
+  return future.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
 
 TEST(WorkerTest, RunsJobsInOrderOnOneThreadThatIsNotTheCaller) {
   std::vector<int> order;
@@ -26,7 +33,7 @@ TEST(WorkerTest, RunsJobsInOrderOnOneThreadThatIsNotTheCaller) {
         threads.push_back(std::this_thread::get_id());
         if (job == 49) last.set_value();
       });
-    last.get_future().wait();
+    ASSERT_TRUE(ready_soon(last.get_future())) << "the last job never ran";
   }
   ASSERT_EQ(order.size(), 50u);
   for (int job = 0; job < 50; ++job) EXPECT_EQ(order[job], job);
@@ -73,10 +80,14 @@ TEST(WorkerTest, WithTwoThreadsAJobThatBlocksHoldsUpNoOther) {
     blocked_started.set_value();
     gate.wait();
   });
-  blocked_started.get_future().wait();
+  const bool blocking = ready_soon(blocked_started.get_future());
   for (auto& promise : done) worker.enqueue([&promise] { promise.set_value(); });
-  for (auto& promise : done) promise.get_future().wait();
+  bool others_ran = true;
+  for (auto& promise : done) others_ran = others_ran && ready_soon(promise.get_future());
+  // Let go before any check can end the test: going away, the worker waits for the blocked job.
   release.set_value();
+  ASSERT_TRUE(blocking) << "the blocking job never started";
+  EXPECT_TRUE(others_ran) << "the jobs queued behind the blocked one waited for it";
 }
 
 }  // namespace
