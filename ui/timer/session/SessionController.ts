@@ -1,11 +1,8 @@
-import { Listeners } from '../../components/listeners';
 import type { HistoryEvent, PresenceChange } from '../../bridge';
 import type { BreakType, Settings } from '../../settings';
-import type { TimerStatus } from '../../tray';
 import { breakExercises } from '../breakExercises';
 import { Countdown, systemClock, type CountdownClock } from '../Countdown';
 import { Absence, type AbsenceOutcome } from './absence';
-import { idleSecondsFor } from './away';
 import {
   breakCompletedEvent,
   breakStartedEvent,
@@ -18,23 +15,21 @@ import {
   type StandingPhase,
 } from './history';
 import { focusMessages, nextFocusMessages, pick, type Random } from './messages';
+import { idleSecondsToWatch, Publication, timerStatus, type PublicationHost } from './publication';
 import { BreakHold, holdLimitSeconds } from './quiet';
 import { nextBreakType } from './rotation';
 import { deriveView, sameFields, type SessionState, type SessionView } from './sessionView';
 
 /** What the session asks of the world around it. None of it is awaited. */
-export interface SessionEffects {
+export interface SessionEffects extends PublicationHost {
   announceBreak(type: BreakType): void;
   announceFocus(): void;
   /** Time away counted as a break: the user is welcomed back. */
   announceNaturalBreak(): void;
   /** Shows, restores and focuses the main window. */
   focusWindow(): void;
-  publish(status: TimerStatus): void;
   /** An event of the session's history, the moment it happens. */
   record(event: HistoryEvent): void;
-  /** After how many seconds without input the user counts as away; 0: idle time doesn't matter now. */
-  watchIdleTime(seconds: number): void;
 }
 
 const noEffects: SessionEffects = {
@@ -110,13 +105,10 @@ export class SessionController {
   readonly #countdown: Countdown;
   readonly #random: Random;
   readonly #wallClock: () => number;
-  readonly #listeners = new Listeners();
   #settings: Settings;
   #effects = noEffects;
   #state: SessionState;
-  #view: SessionView;
-  #published: TimerStatus | null = null;
-  #watchedIdleSeconds: number | null = null;
+  readonly #publication: Publication;
   /** Whether the user is away, and what waits for their return. */
   readonly #absence: Absence;
   /** What the host last said: whether the user is not to be disturbed. */
@@ -151,16 +143,16 @@ export class SessionController {
       nextBreakLabel: '',
       nextFocusLabel: pick(nextFocusMessages, random),
     };
-    this.#view = this.#derive();
+    this.#publication = new Publication(this.#derive());
     this.#lastPhaseStartInputs = this.#phaseStartInputs();
     this.#countdown.subscribe(() => this.#run(() => {}));
   }
 
   /** The view as of the last change; a new object after every change. */
-  readonly getView = (): SessionView => this.#view;
+  readonly getView = (): SessionView => this.#publication.view;
 
   /** Calls `listener` after every change of the view; answers a function that stops it. */
-  readonly subscribe = (listener: () => void): (() => void) => this.#listeners.add(listener);
+  readonly subscribe = (listener: () => void): (() => void) => this.#publication.subscribe(listener);
 
   setEffects(effects: SessionEffects): void {
     this.#effects = effects;
@@ -192,8 +184,7 @@ export class SessionController {
   /** Starts acting and publishes the status; answers the function that discards the session. */
   attach(): () => void {
     this.#attached = true;
-    this.#published = null;
-    this.#watchedIdleSeconds = null;
+    this.#publication.forgetSent();
     this.#publish();
     return () => {
       this.#countdown.catchUp();
@@ -511,35 +502,14 @@ export class SessionController {
 
   #publish(): void {
     const view = this.#derive();
-    if (!sameFields(view, this.#view)) {
-      this.#view = view;
-      this.#listeners.notify();
-    }
+    this.#publication.showView(view);
     if (!this.#attached) return;
-    const status: TimerStatus = {
-      timeLeft: view.timeLeft,
-      nextBreakType: view.nextBreakType,
-      isPaused: view.isPaused,
-      isBreak: view.isBreak,
-      ...(this.#breakHold.isHolding && { isBreakWaiting: true }),
-    };
-    if (!this.#published || !sameFields(status, this.#published)) {
-      this.#published = status;
-      this.#effects.publish(status);
-    }
-    this.#publishIdleWatch();
-  }
-
-  /**
-   * Idle time matters while a phase runs, a break is due or a focus is held for the user: only
-   * then is the host asked to watch it, so it has nothing to look at while the timer stands.
-   */
-  #publishIdleWatch(): void {
-    const { isPaused } = this.#state;
-    const matters = this.#settings.awayAware && (!isPaused || this.#absence.holdsFocus || this.#isBreakDue());
-    const seconds = matters ? idleSecondsFor(this.#settings) : 0;
-    if (seconds === this.#watchedIdleSeconds) return;
-    this.#watchedIdleSeconds = seconds;
-    this.#effects.watchIdleTime(seconds);
+    this.#publication.sendStatus(timerStatus(view, this.#breakHold.isHolding), this.#effects);
+    const idleSeconds = idleSecondsToWatch(this.#settings, {
+      isPaused: this.#state.isPaused,
+      holdsFocus: this.#absence.holdsFocus,
+      isBreakDue: this.#isBreakDue(),
+    });
+    this.#publication.sendIdleWatch(idleSeconds, this.#effects);
   }
 }
