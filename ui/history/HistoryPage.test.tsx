@@ -1,7 +1,7 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { toast, Toaster } from 'sonner';
+import { Toaster } from 'sonner';
 import type { HistorySummaryRow } from '../bridge';
 import { INVOKE_EVENT } from '../bridge/transport';
 import type { FakeCommand } from '../test/fakeHost';
@@ -66,7 +66,6 @@ describe('HistoryPage', () => {
     installFakeWindowMedia();
   });
   afterEach(() => {
-    act(() => void toast.dismiss());
     vi.useRealTimers();
     Reflect.deleteProperty(document, 'visibilityState');
   });

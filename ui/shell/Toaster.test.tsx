@@ -26,9 +26,6 @@ describe('Toaster', () => {
   beforeEach(() => {
     installFakeWindowMedia();
   });
-  afterEach(() => {
-    act(() => void toast.dismiss());
-  });
 
   describe('over time', () => {
     beforeEach(() => vi.useFakeTimers());

@@ -1,8 +1,8 @@
-import { act, render, screen, waitFor, type RenderResult } from '@testing-library/react';
+import { render, screen, waitFor, type RenderResult } from '@testing-library/react';
 import userEvent, { type UserEvent } from '@testing-library/user-event';
-import { expect, onTestFinished } from 'vitest';
+import { expect } from 'vitest';
 import { useMemo, type ReactNode } from 'react';
-import { toast, Toaster } from 'sonner';
+import { Toaster } from 'sonner';
 import { NotificationProvider, useNotificationContext, type NotificationRequest } from '../notifications';
 import { NotificationContext } from '../notifications/NotificationContext';
 import { PREFERENCES, SettingsProvider, type Settings } from '../settings';
@@ -96,8 +96,6 @@ export async function renderSettingsPage({
     localStorage.setItem(PREFERENCES.SETTINGS, JSON.stringify(stored));
   }
 
-  // Messages live in one list of the page's script, which outlasts this test's message area.
-  onTestFinished(() => act(() => void toast.dismiss()));
   const sentRequests: NotificationRequest[] = [];
   const rendered = render(
     <ThemeProvider>

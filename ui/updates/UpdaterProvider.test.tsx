@@ -1,6 +1,6 @@
 import { act, render, renderHook, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { toast, Toaster } from 'sonner';
+import { Toaster } from 'sonner';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost } from '../test/fakeHost';
 import { handleUpdater } from '../test/fakeUpdaterHost';
@@ -12,10 +12,7 @@ const inView = (title: string) =>
   screen.queryAllByText(title, { selector: '[data-title]' }).some((shown) => !shown.closest('[data-removed="true"]'));
 
 describe('UpdaterProvider', () => {
-  afterEach(() => {
-    act(() => void toast.dismiss());
-    vi.useRealTimers();
-  });
+  afterEach(() => vi.useRealTimers());
 
   it('cannot be used outside its provider', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});

@@ -1,10 +1,8 @@
-import { Listeners } from '../../components/listeners';
 import type { HistoryEvent, PresenceChange } from '../../bridge';
 import type { BreakType, Settings } from '../../settings';
-import type { TimerStatus } from '../../tray';
 import { breakExercises } from '../breakExercises';
 import { Countdown, systemClock, type CountdownClock } from '../Countdown';
-import { absenceStart, countsAsBreak, idleSecondsFor, type HeldFocus } from './away';
+import { Absence, type AbsenceOutcome } from './absence';
 import {
   breakCompletedEvent,
   breakStartedEvent,
@@ -17,23 +15,21 @@ import {
   type StandingPhase,
 } from './history';
 import { focusMessages, nextFocusMessages, pick, type Random } from './messages';
+import { idleSecondsToWatch, Publication, timerStatus, type PublicationHost } from './publication';
 import { BreakHold, holdLimitSeconds } from './quiet';
 import { nextBreakType } from './rotation';
 import { deriveView, sameFields, type SessionState, type SessionView } from './sessionView';
 
 /** What the session asks of the world around it. None of it is awaited. */
-export interface SessionEffects {
+export interface SessionEffects extends PublicationHost {
   announceBreak(type: BreakType): void;
   announceFocus(): void;
   /** Time away counted as a break: the user is welcomed back. */
   announceNaturalBreak(): void;
   /** Shows, restores and focuses the main window. */
   focusWindow(): void;
-  publish(status: TimerStatus): void;
   /** An event of the session's history, the moment it happens. */
   record(event: HistoryEvent): void;
-  /** After how many seconds without input the user counts as away; 0: idle time doesn't matter now. */
-  watchIdleTime(seconds: number): void;
 }
 
 const noEffects: SessionEffects = {
@@ -109,19 +105,12 @@ export class SessionController {
   readonly #countdown: Countdown;
   readonly #random: Random;
   readonly #wallClock: () => number;
-  readonly #listeners = new Listeners();
   #settings: Settings;
   #effects = noEffects;
   #state: SessionState;
-  #view: SessionView;
-  #published: TimerStatus | null = null;
-  #watchedIdleSeconds: number | null = null;
-  /** The absence under way as reported, its start as believed; null while the user is here. */
-  #absence: { since: number } | null = null;
-  /** When the user last came back: a report of an absence that began before then is stale. */
-  #lastReturn = -Infinity;
-  /** A focus held for the user's return, until they're back or act themselves. */
-  #held: HeldFocus | null = null;
+  readonly #publication: Publication;
+  /** Whether the user is away, and what waits for their return. */
+  readonly #absence: Absence;
   /** What the host last said: whether the user is not to be disturbed. */
   #quiet = false;
   /** A break due that waits for the user to be free. */
@@ -140,6 +129,7 @@ export class SessionController {
     this.#settings = settings;
     this.#random = random;
     this.#wallClock = wallClock;
+    this.#absence = new Absence(wallClock);
     this.#countdown = new Countdown(settings.focusDuration, clock);
     this.#breakHold = new BreakHold(clock, () => this.#act(() => this.#announceDueBreak()));
     this.#state = {
@@ -153,16 +143,16 @@ export class SessionController {
       nextBreakLabel: '',
       nextFocusLabel: pick(nextFocusMessages, random),
     };
-    this.#view = this.#derive();
+    this.#publication = new Publication(this.#derive());
     this.#lastPhaseStartInputs = this.#phaseStartInputs();
     this.#countdown.subscribe(() => this.#run(() => {}));
   }
 
   /** The view as of the last change; a new object after every change. */
-  readonly getView = (): SessionView => this.#view;
+  readonly getView = (): SessionView => this.#publication.view;
 
   /** Calls `listener` after every change of the view; answers a function that stops it. */
-  readonly subscribe = (listener: () => void): (() => void) => this.#listeners.add(listener);
+  readonly subscribe = (listener: () => void): (() => void) => this.#publication.subscribe(listener);
 
   setEffects(effects: SessionEffects): void {
     this.#effects = effects;
@@ -176,7 +166,7 @@ export class SessionController {
       this.#settings = settings;
       if (focusChanged) this.#setInitialTime(settings.focusDuration);
       // Switched off while the user is away: what was held for them goes on as if they were back.
-      if (awayForgotten) this.#endAbsence(null);
+      if (awayForgotten) this.#applyAbsence(this.#absence.forget());
       // Switched off while a break waits: it is announced now, as it would have been before.
       if (holdForgotten) this.#releaseHeldBreak();
     });
@@ -194,8 +184,7 @@ export class SessionController {
   /** Starts acting and publishes the status; answers the function that discards the session. */
   attach(): () => void {
     this.#attached = true;
-    this.#published = null;
-    this.#watchedIdleSeconds = null;
+    this.#publication.forgetSent();
     this.#publish();
     return () => {
       this.#countdown.catchUp();
@@ -240,10 +229,13 @@ export class SessionController {
   readonly presenceChanged = (change: PresenceChange): void =>
     this.#act(() => {
       if (!this.#settings.awayAware) return;
-      const now = this.#wallClock();
-      const since = absenceStart(change.since, now);
-      if (change.state === 'away') this.#absenceReported(since, now);
-      else this.#userReturned(since, now);
+      const { isPaused, isBreak } = this.#state;
+      const outcome = this.#absence.report(change, {
+        runningFocusLeft: isPaused || isBreak ? null : this.#countdown.timeLeft,
+        isBreakDue: this.#isBreakDue(),
+        breakDuration: this.#settings.breakDuration,
+      });
+      this.#applyAbsence(outcome);
     });
 
   /**
@@ -270,77 +262,45 @@ export class SessionController {
 
   #userSteps(steps: () => void, ending?: Interruption): void {
     if (ending) this.#record(interruptedEvent(this.#standing(), ending));
-    // Whoever acts is here, whatever the host last said.
-    if (this.#absence) this.#lastReturn = this.#wallClock();
-    this.#absence = null;
-    this.#held = null;
+    this.#absence.userActed();
     // A held break the user deals with themselves is theirs: it is not announced later.
     this.#breakHold.release();
     steps();
   }
 
-  /**
-   * A return with no absence known (a repeated report, or one that overtook the report of its
-   * absence) changes nothing, but still marks the user as here from now on.
-   */
-  #userReturned(since: number, now: number): void {
-    this.#lastReturn = now;
-    if (!this.#absence) return;
-    const start = Math.min(since, this.#absence.since);
-    this.#endAbsence(countsAsBreak(start, now, this.#settings.breakDuration) ? (now - start) / 1000 : null);
-  }
-
-  #absenceReported(since: number, now: number): void {
-    if (since < this.#lastReturn) return; // it ended before the user's last return
-    if (this.#absence) {
-      // Another source saw the absence begin earlier: the focus gives back the difference too.
-      if (since >= this.#absence.since) return;
-      this.#absence.since = since;
-      if (this.#held?.kind === 'paused') this.#rewindPausedFocus(this.#held, since);
-      return;
-    }
-    this.#absence = { since };
-    const { isPaused, isBreak } = this.#state;
-    if (isPaused || isBreak) return;
-    this.#countdown.pauseTimer();
-    this.#state.isPaused = true;
-    this.#held = { kind: 'paused', timeLeft: this.#countdown.timeLeft, at: now };
-    this.#rewindPausedFocus(this.#held, since);
-  }
-
-  /** Sets the paused focus to where it stood when the absence began. */
-  #rewindPausedFocus({ timeLeft, at }: { timeLeft: number; at: number }, since: number): void {
-    this.#countdown.giveBack(timeLeft + Math.floor((at - since) / 1000) - this.#countdown.timeLeft);
-  }
-
-  /**
-   * The user is back (or away time no longer matters). After an absence as long as a break
-   * (`breakSeconds` away, null for a shorter one), a paused focus starts afresh with the rotation
-   * moved on as after a break, and a break due counts as taken; otherwise a paused focus runs on.
-   * A focus that waited for the user starts.
-   */
-  #endAbsence(breakSeconds: number | null): void {
-    this.#absence = null;
-    const held = this.#held?.kind;
-    this.#held = null;
+  /** Carries out what the absence handling decided. */
+  #applyAbsence(outcome: AbsenceOutcome): void {
     const { breaks, breakDuration } = this.#settings;
-    if (held === 'paused' && breakSeconds !== null) {
-      // The focus ran until the user left; the time away was the break.
-      this.#record(interruptedEvent(this.#standing(), 'cancel'));
-      this.#state.currentBreakType = nextBreakType(breaks, this.#state.currentBreakType);
-      this.#startFreshFocus();
-      this.#record(naturalBreakEvent(this.#state.currentBreakType, breakDuration, breakSeconds));
-      this.#effects.announceNaturalBreak();
-    } else if (held === 'paused') {
-      this.#state.isPaused = false;
-      this.#countdown.startTimer();
-    } else if (held === 'waiting') {
-      this.#startFreshFocus();
-    } else if (breakSeconds !== null && this.#isBreakDue()) {
-      this.#record(naturalBreakEvent(this.#state.currentBreakType, breakDuration, breakSeconds));
-      this.#breakHold.release();
-      if (this.#settings.autoFocus) this.#startFreshFocus();
-      else this.#readyFocus();
+    switch (outcome.kind) {
+      case 'pause-focus':
+        // Already paused when another source dates the absence earlier.
+        this.#countdown.pauseTimer();
+        this.#state.isPaused = true;
+        this.#countdown.giveBack(outcome.timeLeft - this.#countdown.timeLeft);
+        return;
+      case 'resume-focus':
+        this.#state.isPaused = false;
+        this.#countdown.startTimer();
+        return;
+      case 'start-focus':
+        this.#startFreshFocus();
+        return;
+      case 'focus-became-break':
+        // The focus ran until the user left; the time away was the break.
+        this.#record(interruptedEvent(this.#standing(), 'cancel'));
+        this.#state.currentBreakType = nextBreakType(breaks, this.#state.currentBreakType);
+        this.#startFreshFocus();
+        this.#record(naturalBreakEvent(this.#state.currentBreakType, breakDuration, outcome.seconds));
+        this.#effects.announceNaturalBreak();
+        return;
+      case 'due-break-taken':
+        this.#record(naturalBreakEvent(this.#state.currentBreakType, breakDuration, outcome.seconds));
+        this.#breakHold.release();
+        if (this.#settings.autoFocus) this.#startFreshFocus();
+        else this.#readyFocus();
+        return;
+      case 'none':
+        return;
     }
   }
 
@@ -472,10 +432,10 @@ export class SessionController {
     this.#record(breakCompletedEvent(this.#state.currentBreakType, this.#state.initialTime));
     this.#effects.announceFocus();
     const { autoFocus } = this.#settings;
-    if (autoFocus && this.#absence) {
+    if (autoFocus && this.#absence.isUnderWay) {
       // Nobody is there to focus: the focus waits, ready, for the user's return.
       this.#readyFocus();
-      this.#held = { kind: 'waiting' };
+      this.#absence.holdDueFocus();
     } else if (autoFocus && !this.#wouldChainForever()) {
       this.#startFreshFocus();
     } else {
@@ -542,35 +502,14 @@ export class SessionController {
 
   #publish(): void {
     const view = this.#derive();
-    if (!sameFields(view, this.#view)) {
-      this.#view = view;
-      this.#listeners.notify();
-    }
+    this.#publication.showView(view);
     if (!this.#attached) return;
-    const status: TimerStatus = {
-      timeLeft: view.timeLeft,
-      nextBreakType: view.nextBreakType,
-      isPaused: view.isPaused,
-      isBreak: view.isBreak,
-      ...(this.#breakHold.isHolding && { isBreakWaiting: true }),
-    };
-    if (!this.#published || !sameFields(status, this.#published)) {
-      this.#published = status;
-      this.#effects.publish(status);
-    }
-    this.#publishIdleWatch();
-  }
-
-  /**
-   * Idle time matters while a phase runs, a break is due or a focus is held for the user: only
-   * then is the host asked to watch it, so it has nothing to look at while the timer stands.
-   */
-  #publishIdleWatch(): void {
-    const { isPaused } = this.#state;
-    const matters = this.#settings.awayAware && (!isPaused || this.#held !== null || this.#isBreakDue());
-    const seconds = matters ? idleSecondsFor(this.#settings) : 0;
-    if (seconds === this.#watchedIdleSeconds) return;
-    this.#watchedIdleSeconds = seconds;
-    this.#effects.watchIdleTime(seconds);
+    this.#publication.sendStatus(timerStatus(view, this.#breakHold.isHolding), this.#effects);
+    const idleSeconds = idleSecondsToWatch(this.#settings, {
+      isPaused: this.#state.isPaused,
+      holdsFocus: this.#absence.holdsFocus,
+      isBreakDue: this.#isBreakDue(),
+    });
+    this.#publication.sendIdleWatch(idleSeconds, this.#effects);
   }
 }

@@ -1,15 +1,5 @@
 import type { Settings } from '../../settings';
 
-/** What the user is asked to come back to after being away. */
-export type HeldFocus =
-  /**
-   * A focus paused as of the start of the absence; it runs on when the user is back. It keeps the
-   * time left and the moment when it was paused, to give back what the absence took before that.
-   */
-  | { kind: 'paused'; timeLeft: number; at: number }
-  /** A focus that was due to start by itself while the user was away; it starts when they're back. */
-  | { kind: 'waiting' };
-
 /** Away time longer than this much is treated as "since" being unusable. */
 const LONGEST_ABSENCE_MS = 366 * 24 * 3600 * 1000;
 
