@@ -30,6 +30,8 @@ class StatusNotifierHostWatch {
   bool known() const { return registered_.has_value(); }
   // False also while not known yet.
   bool registered() const { return registered_.value_or(false); }
+  // Whether the watcher's name has an owner, host or not, as the bus last said.
+  bool watcher_owned() const { return watcher_ && !watcher_->owner().empty(); }
 
  private:
   void owner_changed(const std::string& owner);

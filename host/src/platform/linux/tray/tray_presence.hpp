@@ -32,6 +32,8 @@ class TrayPresence {
   // Runs `known` once whether there is a tray is known: at once when it is, else on the main loop
   // when the first answer comes (within the watcher's two seconds).
   void when_known(std::function<void()> known);
+  // Whether a StatusNotifierWatcher owns its name on the session bus, so an indicator should find it.
+  bool status_notifier_watcher() const { return status_notifier_.watcher_owned(); }
   // Fails, saying what is missing, while there is no tray (or none is known yet).
   std::expected<void, std::string> check() const;
 
