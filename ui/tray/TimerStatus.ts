@@ -9,8 +9,9 @@ export interface TimerStatus {
   isPaused: boolean;
   isBreak: boolean;
   /**
-   * Present, and true, while a break that came due is held back because the user is not to be
-   * disturbed: it is neither announced nor running (so `isPaused` is true and `isBreak` false).
+   * Present, and true, while a break that came due waits for the user to start it, whether it was
+   * announced or is held back because the user is not to be disturbed: it is not running yet (so
+   * `isPaused` is true and `isBreak` false), and the tray's Start starts it.
    */
   isBreakWaiting?: boolean;
 }

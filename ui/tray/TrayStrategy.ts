@@ -13,8 +13,8 @@ export interface Ref<T> {
  * its tooltip the time left. The menu is rebuilt only when `isPaused` or `isBreak` changes, so a
  * running phase costs one tooltip change a second and nothing more. While the page is hidden, a
  * running phase's tooltip is handed to the host to count down, so that the page can sleep until
- * the phase ends instead of sending a text every second. A break held back while the user is not
- * to be disturbed shows "Break waiting" and the menu of a break due.
+ * the phase ends instead of sending a text every second. A break due that waits for the user,
+ * announced or held back, shows "Break waiting" and the menu of a paused phase.
  */
 export class TrayStrategy implements StatusStrategy {
   /**
@@ -93,7 +93,7 @@ export class TrayStrategy implements StatusStrategy {
   }
 
   #showTooltip(tray: TrayIcon, status: TimerStatus): Promise<void> {
-    // A held break stands paused, so it is never handed over: its tooltip has no time in it.
+    // A waiting break stands paused, so it is never handed over: its tooltip has no time in it.
     if (document.visibilityState === 'hidden' && !status.isPaused)
       return tray.setTooltipCountdown(tooltipCountdown(status));
     return tray.setTooltip(this.formatTooltip(status));

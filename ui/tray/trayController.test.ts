@@ -159,7 +159,7 @@ describe('tray status', () => {
       ['Start', 'Skip Break', 'Open', 'Quit'],
       'Break - 0:00 left',
     ],
-    ['a break that is due but not started', focus(300, true), FIRST_MENU, 'Focus - 5:00 left'],
+    ['a break that is due but not started', { ...focus(300, true), isBreakWaiting: true }, FIRST_MENU, 'Break waiting'],
     ['an hour of focus', focus(3600), ['Pause', 'Open', 'Quit'], 'Focus - 60:00 left'],
   ])('shows %s', async (_, status, menu, tooltip) => {
     const { tray, menusCreated, updateNotifier } = await startReadyTray();
@@ -219,7 +219,7 @@ describe('tray status', () => {
     expect(host.callsTo('plugin:tray|set_tooltip_countdown')).toHaveLength(2);
   });
 
-  it('shows a held break as "Break waiting" with the menu of a break due, never counting it down', async () => {
+  it('shows a break due as "Break waiting" with the menu of a paused phase, never counting it down', async () => {
     const { host, tray, updateNotifier } = await startReadyTray();
     await updateNotifier(focus(1));
     setVisibility('hidden');
@@ -233,7 +233,7 @@ describe('tray status', () => {
     await vi.waitFor(() => expect(host.callsTo('plugin:tray|set_tooltip').at(-1)?.tooltip).toBe('Break waiting'));
     expect(host.callsTo('plugin:tray|set_tooltip_countdown')).toHaveLength(1);
 
-    // Announced, it is a break due like any other.
+    // Without the mark, the same paused status is a focus again.
     await updateNotifier(pause(focus(300)));
     await vi.waitFor(() => expect(tray.tooltip).toBe('Focus - 5:00 left'));
   });

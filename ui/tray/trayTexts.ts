@@ -20,7 +20,7 @@ export function tooltipCountdown(status: TimerStatus): TooltipCountdown {
   return { prefix: `${phaseName(status)} - `, seconds: status.timeLeft, suffix: ' left' };
 }
 
-/** The tray's tooltip for a status, e.g. "Focus - 24:59 left", or "Break waiting" while one is held. */
+/** The tray's tooltip for a status, e.g. "Focus - 24:59 left", or "Break waiting" while one is due. */
 export function formatTooltip(status: TimerStatus): string {
   if (status.isBreakWaiting) return BREAK_WAITING_TOOLTIP;
   const { prefix, seconds, suffix } = tooltipCountdown(status);

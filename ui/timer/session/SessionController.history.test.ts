@@ -53,6 +53,16 @@ describe('SessionController recording its history', () => {
       events: [completedFocus, startedBreak],
     },
     {
+      path: "the tray's Start starts the break due, which runs out",
+      settings: { autoFocus: false },
+      steps: (s) => {
+        reach.BreakDue(s);
+        s.controller.handleStartPause();
+        s.seconds(60);
+      },
+      events: [completedFocus, startedBreak, ['break-completed', 'wrist', 60, 60]],
+    },
+    {
       path: 'a break starts by itself',
       settings: { autoBreak: true },
       steps: reach.BreakDue,

@@ -28,7 +28,7 @@ const summary = (s: Session) => {
 };
 
 const held = { time: '1:00', isPaused: true, isBreak: false, isBreakDialogOpen: false, waiting: true };
-const due = { time: '1:00', isPaused: true, isBreak: false, isBreakDialogOpen: true, waiting: false };
+const due = { time: '1:00', isPaused: true, isBreak: false, isBreakDialogOpen: true, waiting: true };
 const onBreak = { isPaused: false, isBreak: true, isBreakDialogOpen: true, waiting: false };
 
 describe('SessionController while the user is not to be disturbed', () => {
@@ -129,9 +129,9 @@ describe('SessionController while the user is not to be disturbed', () => {
       announced: [],
     },
     {
-      case: "Start in the tray counts a held break's length as focus, as for any break due",
+      case: 'Start in the tray starts a held break, as for any break due; it is never announced',
       steps: [{ quiet: true }, { wait: 90 }, { user: 'handleStartPause' }, { wait: 10 }, { quiet: false }],
-      after: { time: '0:50', isPaused: false, isBreak: false, isBreakDialogOpen: false, waiting: false },
+      after: { time: '0:50', isPaused: false, isBreak: true, isBreakDialogOpen: false, waiting: false },
       announced: [],
     },
     {

@@ -129,7 +129,13 @@ describe('SessionController', () => {
     expect(s.focusWindow).not.toHaveBeenCalled();
     s.seconds(5);
     expect(s.view().timeLeft).toBe(60);
-    expect(s.published.at(-1)).toEqual({ timeLeft: 60, nextBreakType: 'eyes', isPaused: true, isBreak: false });
+    expect(s.published.at(-1)).toEqual({
+      timeLeft: 60,
+      nextBreakType: 'eyes',
+      isPaused: true,
+      isBreak: false,
+      isBreakWaiting: true,
+    });
   });
 
   it('at the end of focus with autoBreak on, brings the window forward and counts the break down at once', () => {
@@ -167,14 +173,29 @@ describe('SessionController', () => {
     expect(s.view()).toMatchObject({ isBreakDialogOpen: true, isBreak: true, isPaused: true, timeLeft: 0 });
   });
 
-  it('Start from the tray while a break is due counts its length as focus, then announces the next type', () => {
-    const s = session();
+  it('Start from the tray while a break is due starts it, as "Start Break" does', () => {
+    const s = session({ autoFocus: false });
     reach.BreakDue(s);
     s.controller.handleStartPause();
-    expect(s.view()).toMatchObject({ isBreak: false, isPaused: false, isBreakDialogOpen: true });
+    expect(s.view()).toMatchObject({ isBreak: true, isPaused: false, isBreakDialogOpen: true, timeLeft: 60 });
+    expect(s.published.at(-1)).toEqual({ timeLeft: 60, nextBreakType: 'eyes', isPaused: false, isBreak: true });
+    expect(s.focusWindow).toHaveBeenCalledTimes(1);
     s.seconds(60);
-    expect(s.announced).toEqual(['break:wrist', 'break:eyes']);
-    expect(s.view()).toMatchObject({ isPaused: true, timeLeft: 60, currentBreakType: 'eyes' });
+    expect(s.announced).toEqual(['break:wrist', 'focus']);
+    expect(s.view()).toMatchObject({ isBreak: true, isPaused: true, timeLeft: 0, currentBreakType: 'wrist' });
+  });
+
+  // Only a break that waits for the user is marked so in the tray; with autoBreak on none waits.
+  it.each([
+    { autoBreak: false, waiting: ['BreakDue'] },
+    { autoBreak: true, waiting: [] },
+  ])('marks the tray status as a break waiting only while one is due (autoBreak $autoBreak)', (case_) => {
+    const waitingIn = Object.keys(reach).filter((state) => {
+      const s = session({ autoBreak: case_.autoBreak });
+      reach[state](s);
+      return s.published.at(-1)?.isBreakWaiting === true;
+    });
+    expect(waitingIn).toEqual(case_.waiting);
   });
 
   it('after a snooze announces the type after the snoozed one, named on the "Next: " line', () => {

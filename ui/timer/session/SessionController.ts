@@ -87,6 +87,9 @@ export interface SessionControllerOptions {
  * as the user may be disturbed again, or once it has waited `holdAtMostMinutes` (as set when it
  * came due). A break already under way goes on whatever the host says.
  *
+ * A break due, announced or held, is what the tray's Start starts, as "Start Break" does; the tray
+ * shows it as waiting.
+ *
  * Each event of the session's history is recorded as it happens, dated by the wall clock. A focus
  * or snooze that runs out is completed; one cut short (cancelled, replaced by another phase, ended
  * by time away that counts as a break, or thrown away with the session) is cancelled, with the
@@ -196,13 +199,18 @@ export class SessionController {
   }
 
   readonly handleStartPause = (): void =>
-    this.#userAct(() => {
+    this.#act(() => {
       const { isPaused } = this.#state;
       // The design logs this line on every Start/Pause; people reading logs may look for it.
       console.debug('🚀 ~ handleStartPause ~ isPaused:', isPaused);
-      if (isPaused) this.#countdown.startTimer();
-      else this.#countdown.pauseTimer();
-      this.#state.isPaused = !isPaused;
+      // The tray's Start on a break due starts that break: running its length as a focus would
+      // leave the dialog offering a break that never comes, and the history without it.
+      if (this.#isBreakDue()) return this.#userStartsBreak();
+      this.#userSteps(() => {
+        if (isPaused) this.#countdown.startTimer();
+        else this.#countdown.pauseTimer();
+        this.#state.isPaused = !isPaused;
+      });
     });
 
   readonly openCancelDialog = (): void => this.#act(() => (this.#state.isCancelDialogOpen = true));
@@ -217,7 +225,7 @@ export class SessionController {
     }, 'cancel');
 
   readonly startBreak = (): void => {
-    if (this.#attached) this.#run(() => this.#userSteps(() => this.#startBreakSteps(), 'start-break'));
+    if (this.#attached) this.#run(() => this.#userStartsBreak());
     else this.#effects.focusWindow();
   };
 
@@ -266,6 +274,10 @@ export class SessionController {
     // A held break the user deals with themselves is theirs: it is not announced later.
     this.#breakHold.release();
     steps();
+  }
+
+  #userStartsBreak(): void {
+    this.#userSteps(() => this.#startBreakSteps(), 'start-break');
   }
 
   /** Carries out what the absence handling decided. */
@@ -504,7 +516,7 @@ export class SessionController {
     const view = this.#derive();
     this.#publication.showView(view);
     if (!this.#attached) return;
-    this.#publication.sendStatus(timerStatus(view, this.#breakHold.isHolding), this.#effects);
+    this.#publication.sendStatus(timerStatus(view, this.#isBreakDue()), this.#effects);
     const idleSeconds = idleSecondsToWatch(this.#settings, {
       isPaused: this.#state.isPaused,
       holdsFocus: this.#absence.holdsFocus,

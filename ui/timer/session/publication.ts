@@ -11,14 +11,14 @@ export interface PublicationHost {
   watchIdleTime(seconds: number): void;
 }
 
-/** The tray's status of the session as `view` shows it; a break held back is marked waiting. */
-export function timerStatus(view: SessionView, isBreakWaiting: boolean): TimerStatus {
+/** The tray's status of the session as `view` shows it; a break due, announced or held back, is marked waiting. */
+export function timerStatus(view: SessionView, isBreakDue: boolean): TimerStatus {
   return {
     timeLeft: view.timeLeft,
     nextBreakType: view.nextBreakType,
     isPaused: view.isPaused,
     isBreak: view.isBreak,
-    ...(isBreakWaiting && { isBreakWaiting: true }),
+    ...(isBreakDue && { isBreakWaiting: true }),
   };
 }
 

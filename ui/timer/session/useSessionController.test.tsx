@@ -218,7 +218,8 @@ describe('useSessionController', () => {
     act(() => host.emit('quiet', { quiet: false, reason: 'fullscreen' }));
     expect(env.notifications.sendBreakNotification).toHaveBeenCalledWith('wrist');
     expect(result.current.view.isBreakDialogOpen).toBe(true);
-    expect(env.statuses.at(-1)).not.toHaveProperty('isBreakWaiting');
+    // Announced, it still waits for the user to start it.
+    expect(env.statuses.at(-1)).toMatchObject({ isPaused: true, isBreak: false, isBreakWaiting: true });
   });
 
   it('inside the host, sends each history event as it happens; one the host cannot save is warned about, and the session goes on', async () => {
