@@ -3,10 +3,11 @@
 // 3-second focus stored in the settings: Start from the tray, the break announced when the focus
 // runs out, "Take Break" bringing the window forward with the break counting down in the tray,
 // and "Skip Break" back to focus. Once with the window shown, once with it in the tray throughout.
+// And a break due started from the tray, as the dialog's "Start Break" starts it.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { run, type RunningProcess } from '../shared/processes';
 import { waitFor } from '../shared/wait';
-import { startApp } from './harness/app';
+import { DrivenApp, startApp } from './harness/app';
 import { NotificationServer, type NotifyRecord } from './harness/notification-server';
 import { sendCloseRequest } from './harness/paths';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
@@ -19,6 +20,7 @@ const POSTURE_BREAK = 'Time for a Posture Break! 💪';
 describe('a working session from the tray and the notifications', () => {
   let home: ScratchHome;
   let app: RunningProcess | undefined;
+  let driven: DrivenApp | undefined;
   let watcher: TrayWatcher | undefined;
   let server: NotificationServer | undefined;
 
@@ -31,11 +33,12 @@ describe('a working session from the tray and the notifications', () => {
     watcher = await TrayWatcher.start(home.env);
   });
   afterEach(async ({ task }) => {
-    if (task.result?.state === 'fail') console.error(`--- app output ---\n${app?.output()}`);
+    if (task.result?.state === 'fail') console.error(`--- app output ---\n${(app ?? driven)?.output()}`);
     await app?.end();
+    await driven?.close();
     await watcher?.end();
     await server?.end();
-    app = watcher = server = undefined;
+    app = driven = watcher = server = undefined;
     home.remove();
   });
 
@@ -106,6 +109,34 @@ describe('a working session from the tray and the notifications', () => {
     expect(took).toBeLessThan(FOCUS_SECONDS + 2.5);
     expect((await windowInfo(home.env, window.id)).viewable).toBe(false);
     await takeTheBreakThenSkipIt(announcement, window.id);
+  });
+
+  it('with automatic breaks off, Start in the tray starts the break due, and the dialog shows it running', async () => {
+    home.storeSettings({
+      focusDuration: FOCUS_SECONDS,
+      autoBreak: false,
+      breaks: { back: true, wrist: false, eyes: false },
+    });
+    driven = await DrivenApp.start(home);
+    const page = driven.session;
+    const dialogShows = (what: string, check: (text: string) => boolean) =>
+      waitFor(what, async () => (check(await page.elementText(await page.findElement('//body'))) ? true : undefined));
+    await trayShows('the ready session', readySession);
+
+    await watcher!.click('Start');
+    const due = await trayShows('the break waiting', (shown) => shown.title === 'Break waiting');
+    expect(visibleLabels(due)).toEqual(['Start', 'Open', 'Quit']);
+    await dialogShows('the dialog offering the break', (text) => text.includes('Start Break'));
+
+    await watcher!.click('Start');
+    const onBreak = await trayShows('the break in the tray', (shown) =>
+      /^Break - (4:59|5:00) left$/.test(shown.title ?? ''),
+    );
+    expect(visibleLabels(onBreak)).toEqual(['Pause', 'Skip Break', 'Open', 'Quit']);
+    await dialogShows(
+      'the dialog showing the running break',
+      (text) => text.includes('Return to Work') && !text.includes('Start Break'),
+    );
   });
 
   it("counts the tray's tooltip down every second with the window in the tray, and on when it shows", async () => {
