@@ -216,14 +216,14 @@ describe('updates from a release server', () => {
     expect(readdirSync(folder)).toEqual(['stillwander']);
     expect(readFileSync(executable).equals(readFileSync(updaterTestBinary('current')))).toBe(true);
   };
-  const downloadFailure = () =>
+  const downloadFailure = (within = 30_000) =>
     waitFor(
       'download_and_install to answer',
       async () => {
         const state = await downloadState();
         return state.reply ? { error: state.reply.error, ok: state.reply.ok, progress: state.progress } : undefined;
       },
-      30_000,
+      within,
     );
 
   it('finds a newer release and answers its metadata exactly, with the test host named by the build', async () => {
@@ -387,6 +387,26 @@ describe('updates from a release server', () => {
     process.kill(app!.pid(), 'SIGTERM');
     expect(await app!.exitStatus(10_000)).toBe(0);
     expect(readdirSync(folder)).toEqual(['stillwander']);
+  });
+
+  it('gives up a download that trickles 2 bytes a second once 30 s have brought less than 32 KiB', async () => {
+    server.serveTrickle('/files/trickle', readFileSync(signedNext.file), 2);
+    publishNext({ [PLATFORM]: { url: server.url('/files/trickle'), signature: signedNext.signature } });
+    const found = await check();
+    expect(found.ok).toBe(true);
+    await downloadAndInstall((found as { value: { rid: number } }).value.rid);
+    // Within the floor's window and a little: the rule's timing itself is in the unit tests.
+    const { ok, error, progress } = await downloadFailure(45_000);
+    expect({ ok, error }).toEqual({
+      ok: false,
+      error: 'The transfer was given up: less than 32 KiB arrived in 30 s',
+    });
+    expect(progress[0]).toMatchObject({
+      event: 'Started',
+      data: { contentLength: readFileSync(signedNext.file).length },
+    });
+    expect(progress.some(({ event }) => event === 'Finished')).toBe(false);
+    expectProgramUnchanged();
   });
 
   it('trusts only the certificates it is told to: the test CA is no system authority', async () => {

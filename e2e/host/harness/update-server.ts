@@ -150,6 +150,19 @@ export class UpdateServer {
     });
   }
 
+  /** Serves `body` at `path` with its Content-Length, `bytesPerSecond` a second, until the client goes. */
+  serveTrickle(path: string, body: Buffer, bytesPerSecond: number): void {
+    this.route(path, (_request, response) => {
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': body.length });
+      let sent = 0;
+      const tick = setInterval(() => {
+        response.write(body.subarray(sent, sent + bytesPerSecond));
+        sent += bytesPerSecond;
+      }, 1000);
+      response.on('close', () => clearInterval(tick));
+    });
+  }
+
   serveJson(path: string, value: unknown): void {
     this.route(path, (_request, response) => {
       response.writeHead(200, { 'Content-Type': 'application/json' });

@@ -74,6 +74,7 @@ TEST(UpdateCheck, KeepsTheCallersSettings) {
   EXPECT_EQ(http.requests[0].headers, options.headers);
   EXPECT_EQ(http.requests[0].timeout, options.timeout);
   EXPECT_EQ(http.requests[0].proxy, options.proxy);
+  EXPECT_EQ(http.requests[0].pace, TransferPace{});  // a manifest is bounded by its deadline and a stall
   EXPECT_EQ((*update)->options.headers, options.headers);
 }
 

@@ -62,6 +62,7 @@ TEST_F(UpdateDownload, ReportsEachPieceAndVerifiesTheFile) {
   }
   EXPECT_EQ(http_.requests.back().headers,
             (HttpHeaders{{"X-Channel", "beta"}, {"Accept", "application/octet-stream"}}));
+  EXPECT_EQ(http_.requests.back().pace, kDownloadPace);
 }
 
 TEST_F(UpdateDownload, FailsOnAStatusOutside2xxWithoutReadingTheBody) {

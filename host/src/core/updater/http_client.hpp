@@ -1,7 +1,7 @@
 // The updater's view of HTTP: blocking GETs, made on worker threads (several may run at once)
 // and never on the event loop. The platform's client speaks https only, follows redirects,
-// verifies certificates, fails a stalled transfer, honours the environment's proxy variables and
-// sends a fixed User-Agent besides the request's headers.
+// verifies certificates, gives up a transfer slower than the request's pace, honours the environment's proxy variables
+// and sends a fixed User-Agent besides the request's headers.
 #pragma once
 
 #include <chrono>
@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "core/updater/transfer_pace.hpp"
 
 namespace stillwander {
 
@@ -26,6 +28,7 @@ struct HttpRequest {
   HttpHeaders headers;
   std::optional<std::chrono::milliseconds> timeout;  // none: no overall limit
   std::optional<std::string> proxy;                  // none: the environment's proxy settings
+  TransferPace pace;                                 // by default, a transfer that stalls fails
 };
 
 // Takes a response in the order it arrives: its status and headers once (those of the last
@@ -41,7 +44,8 @@ class ResponseReader {
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
-  // Fails with the client's own message when the transfer fails (no connection, TLS, timeout).
+  // Fails with the client's own message when the transfer fails (no connection, TLS, timeout), or
+  // with PaceWatch's when it is slower than the request's pace.
   virtual std::expected<void, std::string> get(const HttpRequest& request, ResponseReader& reader) = 0;
   // Callable from any thread: the transfer under way fails soon after, and every later one at
   // once. For the end of the program, which must not wait for a server that stopped sending.

@@ -52,7 +52,7 @@ std::expected<std::optional<ReleaseManifest>, std::string> fetch_manifest(HttpCl
   std::optional<std::string> remembered_error;
   for (const std::string_view endpoint : settings.endpoints) {
     ManifestResponse response;
-    const auto sent = http.get({endpoint_url(endpoint, identity), headers, deadline, options.proxy}, response);
+    const auto sent = http.get({endpoint_url(endpoint, identity), headers, deadline, options.proxy, {}}, response);
     if (!sent) {
       remembered_error = sent.error();
       continue;

@@ -62,7 +62,7 @@ std::expected<std::vector<std::uint8_t>, std::string> download_update(HttpClient
                                                                       const ProgressSink& on_event) {
   const HttpRequest request{update.download_url,
                             with_default_header(update.options.headers, "Accept", "application/octet-stream"),
-                            update.options.timeout, update.options.proxy};
+                            update.options.timeout, update.options.proxy, kDownloadPace};
   DownloadResponse response(on_event);
   if (const auto sent = http.get(request, response); !sent) return std::unexpected(sent.error());
   auto file = response.take_body();

@@ -3,10 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -19,10 +21,9 @@ namespace {
 
 constexpr long kMaxRedirects = 10;
 constexpr std::string_view kCancelledText = "the transfer was cancelled: the program is ending";
-// A server that stops sending, or a peer that vanished without closing, must not hold the
-// updater for good: a transfer that moves less than a byte a second for this long fails, and so
-// does a connection (TLS included) that takes longer than this to set up.
-constexpr long kStalledSeconds = 30;
+// A peer that never answers must not hold the updater: a connection (TLS included) that takes
+// longer than this to set up fails. Once under way, the request's pace judges the transfer.
+constexpr long kConnectSeconds = 30;
 // Updates come over https only, from the first address through every redirect: a file or a
 // manifest fetched in clear could have been read or changed on the way.
 constexpr const char* kAllowedProtocols = "https";
@@ -55,13 +56,18 @@ std::string_view trim(std::string_view text) {
 
 // Collects one response's header lines; a redirect or an interim (1xx) response starts a new
 // block, so the reader sees the headers of the final response only. The head goes to the reader
-// with the first piece of the body, or at the end when there is none.
+// with the first piece of the body, or at the end when there is none. The body bytes the reader
+// took and the length its head announced are what the pace is judged on.
 struct Transfer {
   CURL* handle;
   ResponseReader& reader;
-  HttpHeaders headers;
+  const std::atomic<bool>& cancelled;
+  PaceWatch pace;
+  HttpHeaders headers{};
   bool head_sent = false;
   bool stopped = false;  // the reader asked to stop
+  std::uint64_t received = 0;
+  std::optional<std::string> given_up{};  // why the pace ended the transfer
 
   bool send_head() {
     if (head_sent) return true;
@@ -91,6 +97,7 @@ extern "C" size_t on_body_piece(char* data, size_t size, size_t count, void* use
   auto& transfer = *static_cast<Transfer*>(user);
   const std::span piece(reinterpret_cast<const std::uint8_t*>(data), size * count);
   try {
+    transfer.received += piece.size();
     if (!transfer.send_head() || !transfer.reader.on_piece(piece)) {
       transfer.stopped = true;
       return CURL_WRITEFUNC_ERROR;
@@ -103,9 +110,19 @@ extern "C" size_t on_body_piece(char* data, size_t size, size_t count, void* use
 }
 
 // libcurl asks this often while data flows and about once a second while it waits, so a cancel
-// ends a stalled transfer within a second.
+// or a pace that is not kept ends a stalled transfer within a second.
 extern "C" int on_transfer_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
-  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+  auto& transfer = *static_cast<Transfer*>(user);
+  if (transfer.cancelled) return 1;
+  try {
+    const auto announced = transfer.head_sent ? content_length(transfer.headers) : std::nullopt;
+    auto kept = transfer.pace.keep_going(std::chrono::steady_clock::now(), transfer.received, announced);
+    if (kept) return 0;
+    transfer.given_up = std::move(kept.error());
+  } catch (...) {
+    transfer.given_up = "out of memory while following the transfer";
+  }
+  return 1;
 }
 
 std::expected<CurlListPtr, std::string> header_list(const HttpHeaders& headers) {
@@ -147,7 +164,7 @@ std::expected<void, std::string> CurlHttpClient::get(const HttpRequest& request,
   auto headers = header_list(request.headers);
   if (!headers) return std::unexpected(headers.error());
 
-  Transfer transfer{handle.get(), reader, {}};
+  Transfer transfer{handle.get(), reader, cancelled_, PaceWatch(request.pace, std::chrono::steady_clock::now())};
   char error_text[CURL_ERROR_SIZE] = {};
   CURL* h = handle.get();
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
@@ -158,9 +175,7 @@ std::expected<void, std::string> CurlHttpClient::get(const HttpRequest& request,
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kStalledSeconds);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   use_trust_store_from_environment(h);
@@ -175,11 +190,12 @@ std::expected<void, std::string> CurlHttpClient::get(const HttpRequest& request,
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body_piece);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_transfer_progress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancelled_);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 
   const CURLcode result = curl_easy_perform(h);
   if (transfer.stopped) return {};
+  if (transfer.given_up) return std::unexpected(*transfer.given_up);
   if (result == CURLE_ABORTED_BY_CALLBACK) return std::unexpected(std::string(kCancelledText));
   if (result == CURLE_UNSUPPORTED_PROTOCOL) return std::unexpected(not_https_text(transfer.headers, request.url));
   if (result != CURLE_OK)

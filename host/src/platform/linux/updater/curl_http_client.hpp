@@ -11,11 +11,11 @@
 namespace stillwander::platform {
 
 // Speaks https only, for the first address and every redirect. Follows redirects (a bounded
-// number), fails a transfer that stalls (under a byte a second for 30 s, or 30 s to connect),
-// always verifies certificates and host names, and takes the proxy from the environment
-// (HTTPS_PROXY, NO_PROXY...) unless the request names one. Transfers may run on several threads
-// at once. Trust is the system store; SSL_CERT_FILE or SSL_CERT_DIR, when set, name the store to use
-// instead, as they do for OpenSSL itself. Every request carries `user_agent`.
+// number), gives up a transfer slower than the request's pace (timed on the steady clock) or a
+// connection that takes 30 s to set up, always verifies certificates and host names, and takes
+// the proxy from the environment (HTTPS_PROXY, NO_PROXY...) unless the request names one. Transfers may run on several
+// threads at once. Trust is the system store; SSL_CERT_FILE or SSL_CERT_DIR, when set, name the store to use instead,
+// as they do for OpenSSL itself. Every request carries `user_agent`.
 class CurlHttpClient final : public HttpClient {
  public:
   explicit CurlHttpClient(std::string user_agent);
