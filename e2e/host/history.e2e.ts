@@ -5,7 +5,7 @@
 import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { run } from '../shared/processes';
+import { run, startProcess } from '../shared/processes';
 import { waitFor } from '../shared/wait';
 import { DrivenApp } from './harness/app';
 import { invoke } from './harness/bridge';
@@ -240,5 +240,44 @@ describe('the history of breaks in the real app', () => {
     const { rows, movedAside } = summary.value as { rows: { count: number }[]; movedAside: string | null };
     expect(movedAside).toBeNull();
     expect(rows.reduce((sum, row) => sum + row.count, 0)).toBe(count);
+  });
+
+  // A session manager kills a program that takes more than a few seconds to end; each record
+  // queued against a file another program keeps locked would otherwise wait 5 s for the lock.
+  it('ends within the deadline on SIGTERM with records queued against a file another program locks', async () => {
+    app = await DrivenApp.start(home);
+    const first = await invoke(app.session, 'plugin:history|record', {
+      event: { when: Date.now(), what: 'focus-completed', breakType: null, plannedSeconds: 1, actualSeconds: 1 },
+    });
+    expect(first).toEqual({ ok: true, value: null });
+    const holder = startProcess('sqlite3', [database()], { env: home.env, input: true });
+    try {
+      holder.write(
+        'BEGIN IMMEDIATE;\nINSERT INTO events ("when", what, planned_seconds, actual_seconds) VALUES (0, \'theirs\', 0, 0);\n' +
+          "SELECT 'locked';\n",
+      );
+      await waitFor('the lock', async () => (holder.stdout().includes('locked') ? true : undefined));
+      await app.session.executeAsync(
+        `const done = arguments[0];
+         for (let id = 1; id <= 6; id++) {
+           const event = { when: Date.now(), what: 'break-completed', breakType: 'back', plannedSeconds: 1, actualSeconds: 1 };
+           document.dispatchEvent(new CustomEvent('stillwander:invoke', {
+             detail: JSON.stringify({ id, cmd: 'plugin:history|record', args: { event } }),
+           }));
+         }
+         done(null);`,
+      );
+      // Calls are taken in the order sent: once this one is answered, the six are queued.
+      expect((await invoke(app.session, 'plugin:app|name')).ok).toBe(true);
+
+      const signalled = Date.now();
+      process.kill(app.pid(), 'SIGTERM');
+      expect(await app.exitStatus()).toBe(0);
+      expect(Date.now() - signalled).toBeLessThan(6_000);
+      expect(app.output()).toContain('Stillwander: the history did not finish in time; 6 of its calls were dropped');
+    } finally {
+      await holder.end();
+    }
+    expect(await sqlite('SELECT count(*) FROM events')).toBe('1');
   });
 });

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -15,6 +14,7 @@ namespace fs = std::filesystem;
 using testing::event_json;
 using testing::file_text;
 using testing::HeldSaveDialog;
+using testing::mode_of;
 using testing::utc_ms;
 using testing::write_text;
 
@@ -49,12 +49,6 @@ TEST(UtcTimeText, CountsLeapYearsCenturiesAndYearsPast3000) {
       {32'535'216'000'000, "3001-01-01T00:00:00.000Z"},  // past what Windows' gmtime_s takes
   };
   for (const auto& [moment, text] : cases) EXPECT_EQ(utc_time_text(moment, UtcStyle::kExtendedMillis), text);
-}
-
-mode_t mode_of(const fs::path& path) {
-  struct stat status {};
-  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
 }
 
 class HistoryExportTest : public testing::HistoryFixture {};

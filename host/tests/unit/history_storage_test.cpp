@@ -1,7 +1,4 @@
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,18 +16,12 @@ namespace fs = std::filesystem;
 using testing::event_json;
 using testing::file_text;
 using testing::folder_entries;
+using testing::mode_of;
 using testing::rows_of;
 using testing::write_text;
 using Rows = std::vector<std::vector<std::string>>;
 
-constexpr const char* kMovedAside = "history.sqlite3.corrupt-20260505T165320Z";  // kNow in UTC
 constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
-
-mode_t mode_of(const fs::path& path) {
-  struct stat status {};
-  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
-}
 
 Json as_json(const CommandResult& result) {
   return result ? Json{{"value", *result}} : Json{{"error", result.error()}};
@@ -75,13 +66,7 @@ TEST_F(HistoryStorageTest, ANewFileAndAnEmptyOneAreMadeTheCurrentSchemaInWalMode
 
 TEST_F(HistoryStorageTest, AFileOfANewerVersionIsRefusedEveryTimeAndLeftAsItIs) {
   fs::create_directory(folder());
-  {
-    sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open(database().c_str(), &connection), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(connection, "CREATE TABLE events (x); PRAGMA user_version = 2", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(connection);
-  }
+  testing::TestConnection(database()).run("CREATE TABLE events (x); PRAGMA user_version = 2");
   const auto before = file_text(database());
   start();
   const std::string reason =
@@ -155,12 +140,7 @@ TEST_F(HistoryStorageTest, AnUnwritableFolderFailsEachCallClearlyUntilItIsWritab
   fs::create_directory(folder());
   const std::string answers = testing::in_child(
       [this] {
-        if (::geteuid() != 0) return std::string();
-        const uid_t nobody = 65534;
-        if (::chown(scratch_.path().c_str(), nobody, nobody) != 0 || ::chown(folder().c_str(), nobody, nobody) != 0 ||
-            ::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-          return std::string("could not become another user");
-        return std::string();
+        return testing::become_another_user_when_root({scratch_.path(), folder()});
       },
       [this] {
         Json answers = Json::array();

@@ -87,21 +87,26 @@ TEST_F(HistorySummaryTest, CountsPerLocalDayAndMondayWeekAcrossBothDaylightSavin
       (Json{row("2026-03-29", "break-completed", "back", 1, 2.0), row("2026-03-29", "break-skipped", "eyes", 1, 0.0)}));
 }
 
-TEST_F(HistorySummaryTest, EventsPastTwoYearsAreDroppedWhenTheFileOpens) {
+TEST_F(HistorySummaryTest, EventsPastTwoYearsAreDroppedBeforeTheFirstRecordOfARunNeverByARead) {
+  using Rows = std::vector<std::vector<std::string>>;
   const TimeZone utc("UTC");
   start();
   const std::int64_t kept_since = kNow - 731 * kDayMs;
   for (const std::int64_t when : {kNow - 800 * kDayMs, kept_since - 1, kept_since, kNow - kDayMs})
     ASSERT_EQ(call("record", {{"event", event_json(when, "focus-completed", nullptr, 1500, 1500)}}), Json());
-  // Kept while this run goes on: the retention is applied when the file opens.
-  EXPECT_EQ(rows_of(database(), "SELECT COUNT(*) FROM events"), (std::vector<std::vector<std::string>>{{"4"}}));
+  // Kept while this run goes on: the retention is applied once a run.
+  EXPECT_EQ(rows_of(database(), "SELECT COUNT(*) FROM events"), (Rows{{"4"}}));
 
   start();  // the next start of the program
+  // A read writes nothing, so a file that may only be read still shows.
+  EXPECT_EQ(summary(kNow - 800 * kDayMs, kNow)["rows"].size(), 3u);
+  EXPECT_EQ(rows_of(database(), "SELECT COUNT(*) FROM events"), (Rows{{"4"}}));
+  ASSERT_EQ(call("record", {{"event", event_json(kNow, "focus-completed", nullptr, 1500, 1500)}}), Json());
   const Json summed = summary(kNow - 800 * kDayMs, kNow);
   EXPECT_EQ(summed["rows"], (Json{row("2024-05-04", "focus-completed", nullptr, 1, 25.0),
                                   row("2026-05-04", "focus-completed", nullptr, 1, 25.0)}));
   EXPECT_EQ(rows_of(database(), R"(SELECT "when" FROM events ORDER BY "when")"),
-            (std::vector<std::vector<std::string>>{{std::to_string(kept_since)}, {std::to_string(kNow - kDayMs)}}));
+            (Rows{{std::to_string(kept_since)}, {std::to_string(kNow - kDayMs)}, {std::to_string(kNow)}}));
 }
 
 }  // namespace

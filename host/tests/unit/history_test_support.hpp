@@ -1,13 +1,17 @@
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +71,45 @@ inline std::int64_t utc_ms(int year, unsigned month, unsigned day, int hour = 0,
   return duration_cast<milliseconds>(moment.time_since_epoch()).count();
 }
 
+// The permission bits of the file at `path` (a link followed).
+inline mode_t mode_of(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+// Root reads and writes any file whatever its mode, so a test of what a user may not do runs
+// its body (in_child) as another user, to whom `owned` is given. Answers what failed, or "".
+inline std::string become_another_user_when_root(std::initializer_list<std::filesystem::path> owned) {
+  if (::geteuid() != 0) return std::string();
+  const uid_t nobody = 65534;
+  for (const auto& path : owned)
+    if (::chown(path.c_str(), nobody, nobody) != 0) return "could not give " + path.string() + " away";
+  if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+    return std::string("could not become another user");
+  return std::string();
+}
+
+// Runs fixed SQL on the file with a connection of the test's own, which stays open (and holds
+// what the SQL took, such as a lock) until it goes.
+class TestConnection {
+ public:
+  explicit TestConnection(const std::filesystem::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &connection_), SQLITE_OK) << file;
+  }
+  TestConnection(const TestConnection&) = delete;
+  TestConnection& operator=(const TestConnection&) = delete;
+  ~TestConnection() { sqlite3_close(connection_); }
+  void run(const std::string& sql) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << error;
+    sqlite3_free(error);
+  }
+
+ private:
+  sqlite3* connection_ = nullptr;
+};
+
 // The rows that SQL on the file answers, each column as text ("NULL" for null), read with a
 // connection of the test's own.
 inline std::vector<std::vector<std::string>> rows_of(const std::filesystem::path& file, const std::string& sql) {
@@ -104,7 +147,8 @@ inline Json event_json(std::int64_t when, std::string what, Json break_type, std
 // window's page calls it, with the test's thread as the main thread.
 class HistoryFixture : public ::testing::Test {
  protected:
-  static constexpr std::int64_t kNow = 1778000000000;  // 2026-05-05T16:53:20Z
+  static constexpr std::int64_t kNow = 1778000000000;                                     // 2026-05-05T16:53:20Z
+  static constexpr const char* kMovedAside = "history.sqlite3.corrupt-20260505T165320Z";  // kNow in UTC
 
   std::filesystem::path folder() const { return scratch_ / "com.stillwander.app"; }
   std::filesystem::path database() const { return folder() / "history.sqlite3"; }

@@ -72,5 +72,23 @@ TEST(OwnerOnlyFileTest, MakesANewFileAndASharedOneTheOwnersAloneKeepingWhatItHol
             std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory)));
 }
 
+// The history's place may hold a link to another program's file, whose mode is not ours to change.
+TEST(OwnerOnlyFileTest, RefusesALinkAndLeavesWhatItPointsToAsItIs) {
+  ScratchFolder scratch;
+  testing::write_text(scratch / "theirs", "kept");
+  fs::permissions(scratch / "theirs", fs::perms(0644));
+  fs::create_symlink(scratch / "theirs", scratch / "link");
+  fs::create_symlink(scratch / "nowhere", scratch / "dangling");
+
+  for (const char* link : {"link", "dangling"}) {
+    EXPECT_EQ(make_owner_only_file(scratch / link),
+              std::unexpected(std::make_error_code(std::errc::too_many_symbolic_link_levels)))
+        << link;
+  }
+  EXPECT_EQ(mode_of(scratch / "theirs"), 0644u);
+  EXPECT_EQ(testing::file_text(scratch / "theirs"), "kept");
+  EXPECT_FALSE(fs::exists(scratch / "nowhere"));
+}
+
 }  // namespace
 }  // namespace stillwander

@@ -77,8 +77,9 @@ std::expected<void, std::string> compose_and_run(Platform& platform, const Compi
 
   // 4. History service: the record of every focus and break, in a database of its own that one
   // worker thread opens on the first call and writes. At exit the calls still queued are
-  // finished first, so no event the page recorded is lost. Its export asks for the file in the
-  // desktop's save dialog over the calling window.
+  // finished first, so no event the page recorded is lost, unless a file another program locks
+  // holds them past the flush's deadline. Its export asks for the file in the desktop's save
+  // dialog over the calling window.
   const SystemWallClock wall_clock;
   HistoryService history({.database = own_folder(folders.data) / "history.sqlite3",
                           .clock = wall_clock,

@@ -31,40 +31,45 @@ constexpr std::string_view kSummarySql = R"sql(
 
 }  // namespace
 
-sqlite::Result<HistoryDatabase> HistoryDatabase::open(const std::filesystem::path& file, const Options& options) {
-  // SQLite makes a new file 0644 less the umask, and gives its -wal and -shm files the mode of
-  // the database file. Made here first, the user's alone, all three are. Whatever fails here,
-  // SQLite's own open fails too, and says why in its words.
-  (void)make_owner_only_file(file);
-  auto connection = sqlite::Connection::open(file);
+sqlite::Result<HistoryDatabase> HistoryDatabase::open(const std::filesystem::path& file, std::int64_t max_pages,
+                                                      const std::atomic<bool>& stop_waiting) {
+  auto connection = sqlite::Connection::open(file, stop_waiting);
   if (!connection) return std::unexpected(connection.error());
   HistoryDatabase database(std::move(*connection));
-  if (auto ready = database.prepare_for_use(options); !ready) {
+  if (auto ready = database.prepare_for_use(file, max_pages); !ready) {
     if (ready.error().damaged) database.close_damaged();
     return std::unexpected(ready.error());
   }
   return database;
 }
 
-sqlite::Result<void> HistoryDatabase::prepare_for_use(const Options& options) {
+sqlite::Result<void> HistoryDatabase::prepare_for_use(const std::filesystem::path& file, std::int64_t max_pages) {
+  // Both before anything is changed, its mode too: the file must be ours to change.
   const auto version = known_history_schema(connection_);
   if (!version) return std::unexpected(version.error());
+  if (auto ours = check_history_tables(connection_, *version); !ours) return ours;
+  // SQLite makes a new file 0644 less the umask, and gives the -wal and -shm files that WAL mode
+  // makes below the mode of the database file. Made the user's alone first, all three are.
+  // Whatever fails here, SQLite's own writes fail too, and say why in their words.
+  (void)make_owner_only_file(file);
   // A record is answered only once it is on disk, and a crash at any moment leaves every
   // answered one there.
   if (auto wal = connection_.execute("PRAGMA journal_mode = WAL"); !wal) return wal;
   if (auto full = connection_.execute("PRAGMA synchronous = FULL"); !full) return full;
   // A pragma takes no bound parameter; the number is the program's own, never input.
-  if (auto cap = connection_.execute("PRAGMA max_page_count = " + std::to_string(options.max_pages)); !cap) return cap;
+  if (auto cap = connection_.execute("PRAGMA max_page_count = " + std::to_string(max_pages)); !cap) return cap;
 
   const auto check = connection_.query_text("PRAGMA quick_check");
   if (!check) return std::unexpected(check.error());
   if (*check != "ok") return std::unexpected(damaged(check->value_or("the integrity check found damage")));
 
-  if (auto migrated = migrate_history_schema(connection_, *version); !migrated) return migrated;
+  return migrate_history_schema(connection_, *version);
+}
 
+sqlite::Result<void> HistoryDatabase::prune(std::int64_t now_ms) {
   auto prune = connection_.prepare(R"sql(DELETE FROM events WHERE "when" < ?1)sql");
   if (!prune) return std::unexpected(prune.error());
-  if (auto bound = prune->bind({options.now_ms - kRetentionMs}); !bound) return bound;
+  if (auto bound = prune->bind({now_ms - kRetentionMs}); !bound) return bound;
   return prune->run();
 }
 

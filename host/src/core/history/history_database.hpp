@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -43,19 +44,19 @@ class HistoryDatabase {
   // disk. Past it, a record fails as on a full disk.
   static constexpr std::int64_t kDefaultMaxPages = 16384;
 
-  struct Options {
-    std::int64_t now_ms = 0;  // events older than the retention before it are dropped
-    std::int64_t max_pages = kDefaultMaxPages;
-  };
-
-  // Opens the file (made 0600 when missing), checks it, brings its schema up to date and drops
-  // the events past the retention in one statement. A file that is not a database or is
-  // damaged fails with `damaged` set, and is closed untouched.
-  static sqlite::Result<HistoryDatabase> open(const std::filesystem::path& file, const Options& options);
+  // Opens the file (made 0600 when missing), checks it and brings its schema up to date; a
+  // file of the current schema is only read. A symbolic link, a file that is not a database or is
+  // damaged, and another program's database (tables, none of them ours) fail with `damaged` set,
+  // and are closed untouched. Waiting for a lock stops once `stop_waiting` is set, which must
+  // outlive the database.
+  static sqlite::Result<HistoryDatabase> open(const std::filesystem::path& file, std::int64_t max_pages,
+                                              const std::atomic<bool>& stop_waiting);
 
   // Each its own transaction, on disk once it returns.
   sqlite::Result<void> record(const HistoryEvent& event);
   sqlite::Result<void> clear();
+  // Drops the events older than the retention before `now_ms`.
+  sqlite::Result<void> prune(std::int64_t now_ms);
 
   // Counts and minutes per bucket, what and break type, computed in SQL in the process's time
   // zone, ordered by bucket, what and break type.
@@ -68,7 +69,7 @@ class HistoryDatabase {
 
  private:
   explicit HistoryDatabase(sqlite::Connection connection) : connection_(std::move(connection)) {}
-  sqlite::Result<void> prepare_for_use(const Options& options);
+  sqlite::Result<void> prepare_for_use(const std::filesystem::path& file, std::int64_t max_pages);
 
   sqlite::Connection connection_;
 };

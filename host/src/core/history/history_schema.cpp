@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,21 @@ sqlite::Result<int> known_history_schema(sqlite::Connection& connection) {
                                          std::to_string(history_schema_version()) + "), so it is left as it is"});
   }
   return version;
+}
+
+sqlite::Result<void> check_history_tables(sqlite::Connection& connection, int version) {
+  auto query = connection.prepare(R"sql(
+    SELECT CASE WHEN ?1 = 0 THEN NOT EXISTS (SELECT 1 FROM sqlite_master)
+                ELSE EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'events')
+           END
+  )sql");
+  if (!query) return std::unexpected(query.error());
+  if (auto bound = query->bind({std::int64_t{version}}); !bound) return bound;
+  const auto row = query->step();
+  if (!row) return std::unexpected(row.error());
+  if (!*row || query->integer(0) != 1)
+    return std::unexpected(sqlite::Error{"the file is another program's database", true});
+  return {};
 }
 
 sqlite::Result<void> migrate_history_schema(sqlite::Connection& connection, int version) {

@@ -1,10 +1,12 @@
 #include "core/history/history_service.hpp"
 
 #include <future>
+#include <string>
 #include <utility>
 
 #include "core/files/durable_file.hpp"
 #include "core/history/history_csv.hpp"
+#include "core/log/log.hpp"
 #include "core/threading/off_the_loop.hpp"
 
 namespace stillwander {
@@ -44,12 +46,22 @@ Written export_to(HistoryStorage& storage, const std::filesystem::path& file) {
 }  // namespace
 
 HistoryService::HistoryService(Parts parts)
-    : parts_(std::move(parts)), storage_(parts_.database, parts_.clock, parts_.max_pages) {}
+    : parts_(std::move(parts)), storage_(parts_.database, parts_.clock, flushing_late_, parts_.max_pages) {}
 
 void HistoryService::on_worker(Job job, Reply reply) {
   auto answer = std::make_shared<Reply>(std::move(reply));
   run_off_the_loop<CommandResult>(
-      worker_, parts_.main_thread, liveness_, [this, job = std::move(job)] { return job(storage_); },
+      worker_, parts_.main_thread, liveness_,
+      [this, job = std::move(job)]() -> CommandResult {
+        if (flushing_late_) {
+          ++dropped_;
+          return std::unexpected(std::string(Reply::kDropped));
+        }
+        auto result = job(storage_);
+        // Given up waiting for the lock, or failed as the deadline passed: lost all the same.
+        if (!result && flushing_late_) ++dropped_;
+        return result;
+      },
       [answer](CommandResult& result) { answer->settle(std::move(result)); });
 }
 
@@ -110,10 +122,16 @@ void HistoryService::write_export(SaveChoice choice, const std::shared_ptr<Reply
       });
 }
 
-void HistoryService::flush() {
+void HistoryService::flush(std::chrono::milliseconds deadline) {
   std::promise<void> drained;
+  auto done = drained.get_future();
   worker_.enqueue([&drained] { drained.set_value(); });
-  drained.get_future().wait();
+  if (done.wait_for(deadline) == std::future_status::ready) return;
+  flushing_late_ = true;
+  done.wait();
+  log_line("Stillwander: the history did not finish in time; " + std::to_string(dropped_.exchange(0)) +
+           " of its calls were dropped");
+  flushing_late_ = false;
 }
 
 }  // namespace stillwander

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,9 +45,15 @@ class HistoryService {
   // while one is under way is refused.
   void export_csv(const std::string& window_label, Reply reply);
 
-  // Waits until everything asked so far is done: at exit, so that no record is lost. Not on
-  // the worker.
-  void flush();
+  // Waits until everything asked so far is done: at exit, so that no record is lost. A file that
+  // another program keeps locked would hold the exit up by each queued call's wait for the lock,
+  // past the few seconds a session manager gives a program that is told to end; so after
+  // `deadline` the call under way stops waiting, those still queued are dropped, and one log line
+  // says how many were lost. Calls after it are served again. Not on the worker.
+  void flush(std::chrono::milliseconds deadline = kFlushDeadline);
+
+  // Well under the 5 to 10 s a session manager waits before it kills.
+  static constexpr std::chrono::milliseconds kFlushDeadline{3000};
 
   static constexpr const char* kExportUnderWay = "An export is already under way";
 
@@ -56,9 +64,11 @@ class HistoryService {
 
   Parts parts_;
   Liveness liveness_;
-  bool exporting_ = false;  // main thread
-  HistoryStorage storage_;  // worker only
-  Worker worker_;           // last: joined before the storage goes
+  bool exporting_ = false;                   // main thread
+  std::atomic<bool> flushing_late_ = false;  // past a flush's deadline: calls are dropped
+  std::atomic<int> dropped_ = 0;             // calls dropped since then
+  HistoryStorage storage_;                   // worker only
+  Worker worker_;                            // last: joined before the storage goes
 };
 
 }  // namespace stillwander

@@ -23,8 +23,13 @@ fs::path with_suffix(fs::path path, std::string_view suffix) {
 
 }  // namespace
 
-HistoryStorage::HistoryStorage(fs::path file, const WallClock& clock, std::int64_t max_pages)
-    : file_(std::move(file)), clock_(clock), max_pages_(max_pages) {}
+HistoryStorage::HistoryStorage(fs::path file, const WallClock& clock, const std::atomic<bool>& stop_waiting,
+                               std::int64_t max_pages)
+    : file_(std::move(file)), clock_(clock), stop_waiting_(stop_waiting), max_pages_(max_pages) {}
+
+sqlite::Result<HistoryDatabase> HistoryStorage::open_database() const {
+  return HistoryDatabase::open(file_, max_pages_, stop_waiting_);
+}
 
 template <typename T>
 HistoryStorage::Result<T> HistoryStorage::with_database(
@@ -52,7 +57,7 @@ HistoryStorage::Result<T> HistoryStorage::with_database(
 sqlite::Result<void> HistoryStorage::open() {
   if (auto folder = create_private_folder(file_.parent_path()); !folder)
     return std::unexpected(sqlite::Error{std::move(folder.error())});
-  auto opened = HistoryDatabase::open(file_, options());
+  auto opened = open_database();
   if (!opened && opened.error().damaged) return set_aside_and_open();
   if (!opened) return std::unexpected(opened.error());
   database_.emplace(std::move(*opened));
@@ -76,14 +81,17 @@ sqlite::Result<void> HistoryStorage::set_aside_and_open() {
   log_line("Stillwander: the history " + path_to_utf8(file_) + " was damaged; it was kept as " + path_to_utf8(aside) +
            " and a new one started");
 
-  auto opened = HistoryDatabase::open(file_, options());
+  auto opened = open_database();
   if (!opened) return std::unexpected(opened.error());
   database_.emplace(std::move(*opened));
   return {};
 }
 
 HistoryStorage::Result<void> HistoryStorage::record(const HistoryEvent& event) {
-  return with_database<void>([&event](HistoryDatabase& database) { return database.record(event); });
+  return with_database<void>([this, &event](HistoryDatabase& database) {
+    if (!std::exchange(pruned_, true)) (void)database.prune(clock_.now_ms());
+    return database.record(event);
+  });
 }
 
 HistoryStorage::Result<void> HistoryStorage::clear() {

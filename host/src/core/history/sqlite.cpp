@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
 #include <type_traits>
 
 #include "core/text/path_text.hpp"
@@ -10,16 +12,24 @@ namespace stillwander::sqlite {
 
 namespace {
 
-// Long enough for another program (the sqlite3 command line, a backup) that reads the file
-// while we write; short enough that a file locked for good fails the call instead of hanging it.
-constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyStepMs = 10;
 
 Error error_of(sqlite3* connection, int code) {
   const int primary = code & 0xff;
   // The connection's message names the detail ("near "x": syntax error"); without one, the
   // code's own text.
   std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
-  return Error{std::move(message), primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB};
+  return Error{std::move(message),
+               primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || code == SQLITE_CANTOPEN_SYMLINK};
+}
+
+// SQLite's own busy timeout cannot be cut short; this one looks at the flag between short naps,
+// so that a program ending does not wait out the whole timeout.
+int wait_while_busy(void* stop_waiting, int naps_so_far) noexcept {
+  if (static_cast<const std::atomic<bool>*>(stop_waiting)->load()) return 0;
+  if (naps_so_far >= Connection::kBusyTimeoutMs / kBusyStepMs) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(kBusyStepMs));
+  return 1;
 }
 
 }  // namespace
@@ -78,13 +88,14 @@ std::optional<std::string> Statement::text(int column) const {
                      static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column)));
 }
 
-Result<Connection> Connection::open(const std::filesystem::path& path) {
+Result<Connection> Connection::open(const std::filesystem::path& path, const std::atomic<bool>& stop_waiting) {
   sqlite3* opened = nullptr;
-  const int code =
-      sqlite3_open_v2(path_to_utf8(path).c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code = sqlite3_open_v2(path_to_utf8(path).c_str(), &opened,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   Connection connection(opened);  // a failed open still hands out a connection to close
-  if (code != SQLITE_OK) return std::unexpected(error_of(opened, code));
-  sqlite3_busy_timeout(opened, kBusyTimeoutMs);
+  // The extended code tells a link from the other reasons a file cannot be opened.
+  if (code != SQLITE_OK) return std::unexpected(error_of(opened, opened ? sqlite3_extended_errcode(opened) : code));
+  sqlite3_busy_handler(opened, wait_while_busy, const_cast<std::atomic<bool>*>(&stop_waiting));
   return connection;
 }
 

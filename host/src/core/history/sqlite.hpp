@@ -2,6 +2,7 @@
 // values, and failures as values carrying SQLite's own message.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -22,7 +23,8 @@ namespace stillwander::sqlite {
 
 struct Error {
   std::string message;  // SQLite's own, e.g. "database or disk is full"
-  // The file is not a database, or its content contradicts itself: no retry will help.
+  // The file is not a database, its content contradicts itself, or it is not a file to write
+  // (a symbolic link): no retry will help.
   bool damaged = false;
 };
 
@@ -66,8 +68,15 @@ class Statement {
 
 class Connection {
  public:
-  // Opens the file for reading and writing, creating it when missing.
-  static Result<Connection> open(const std::filesystem::path& path);
+  // Opens the file for reading and writing, creating it when missing. A symbolic link at `path`
+  // fails the open as `damaged`, and neither it nor what it points to is touched. A lock that
+  // another program holds is waited for a while (kBusyTimeoutMs), and no longer once
+  // `stop_waiting` is set; `stop_waiting` must outlive the connection.
+  static Result<Connection> open(const std::filesystem::path& path, const std::atomic<bool>& stop_waiting);
+
+  // Long enough for another program (the sqlite3 command line, a backup) that reads the file
+  // while we write; short enough that a file locked for good fails the call instead of hanging it.
+  static constexpr int kBusyTimeoutMs = 5000;
 
   // Fixed SQL of the program's own (schema steps, pragmas), possibly several statements; never
   // text made from input: that is bound to a prepared statement.
