@@ -141,7 +141,7 @@ describe('a working session from the tray and the notifications', () => {
   it('withdraws the notification of a break started in the window, and its late Snooze changes nothing', async () => {
     home.storeSettings({
       focusDuration: FOCUS_SECONDS,
-      breakDuration: 4,
+      breakDuration: 6,
       autoFocus: false,
       breaks: { back: true, wrist: false, eyes: false },
     });
@@ -154,10 +154,12 @@ describe('a working session from the tray and the notifications', () => {
     await session.click(
       await waitFor('the Start Break button', () => session.findElement("//button[.='Start Break']")),
     );
-    await trayShows('the break in the tray', (shown) => /^Break - 0:0[34] left$/.test(shown.title ?? ''));
+    await trayShows('the break in the tray', (shown) => /^Break - 0:0[56] left$/.test(shown.title ?? ''));
     await waitFor('the break notification to be closed', async () =>
       server!.closed().includes(asked.id) ? true : undefined,
     );
+    // Closed because the break started, not because its end replaced the announcement.
+    expect(server!.received().map((record) => record.notify.summary)).toEqual([POSTURE_BREAK]);
 
     // As notification-daemon does: the bubble stays up until its timeout, and its button works.
     await server!.invokeAction(asked.id, 'stillwander:snooze_action');
