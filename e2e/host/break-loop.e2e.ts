@@ -3,7 +3,11 @@
 // 3-second focus stored in the settings: Start from the tray, the break announced when the focus
 // runs out, "Take Break" bringing the window forward with the break counting down in the tray,
 // and "Skip Break" back to focus. Once with the window shown, once with it in the tray throughout.
-// And a break due started from the tray, as the dialog's "Start Break" starts it.
+// And a break due started from the tray, as the dialog's "Start Break" starts it; and a break
+// started in the window: its notification comes down, and its Snooze, pressed late, changes
+// nothing.
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { run, type RunningProcess } from '../shared/processes';
 import { waitFor } from '../shared/wait';
@@ -16,6 +20,7 @@ import { findWindow, windowInfo } from './harness/x11';
 
 const FOCUS_SECONDS = 3;
 const POSTURE_BREAK = 'Time for a Posture Break! 💪';
+const BREAK_COMPLETE = 'Break Complete! 🎯';
 
 describe('a working session from the tray and the notifications', () => {
   let home: ScratchHome;
@@ -33,7 +38,7 @@ describe('a working session from the tray and the notifications', () => {
     watcher = await TrayWatcher.start(home.env);
   });
   afterEach(async ({ task }) => {
-    if (task.result?.state === 'fail') console.error(`--- app output ---\n${(app ?? driven)?.output()}`);
+    if (task.result?.state === 'fail') console.error(`--- app output ---\n${app?.output() ?? driven?.output()}`);
     await app?.end();
     await driven?.close();
     await watcher?.end();
@@ -50,12 +55,13 @@ describe('a working session from the tray and the notifications', () => {
   const trayShows = (what: string, check: (shown: TraySnapshot) => boolean) => watcher!.waitUntil(what, check);
   const menuIs = (labels: string[]) => (shown: TraySnapshot) =>
     JSON.stringify(visibleLabels(shown)) === JSON.stringify(labels);
-  const breakAnnouncement = () =>
+  const announcement = (summary: string) =>
     waitFor(
-      'the break notification',
-      async () => server!.received().find((record) => record.notify.summary === POSTURE_BREAK),
+      `the notification "${summary}"`,
+      async () => server!.received().find((record) => record.notify.summary === summary),
       20_000,
     );
+  const breakAnnouncement = () => announcement(POSTURE_BREAK);
   const waitUntilShown = (id: string, shown: boolean) =>
     waitFor(`the window to be ${shown ? 'shown' : 'hidden'}`, async () =>
       (await windowInfo(home.env, id)).viewable === shown ? true : undefined,
@@ -158,5 +164,48 @@ describe('a working session from the tray and the notifications', () => {
     const before = (await watcher!.snapshot()).title;
     await trayShows('the count going on with the window shown', (shown) => shown.title !== before);
     expect((await watcher!.snapshot()).title).toMatch(/^Focus - 0:[0-2]\d left$/);
+  });
+
+  it('withdraws the notification of a break started in the window, and its late Snooze changes nothing', async () => {
+    home.storeSettings({
+      focusDuration: FOCUS_SECONDS,
+      breakDuration: 6,
+      autoFocus: false,
+      breaks: { back: true, wrist: false, eyes: false },
+    });
+    driven = await DrivenApp.start(home);
+    await trayShows('the ready session', readySession);
+    await watcher!.click('Start');
+    const asked = await breakAnnouncement();
+
+    const { session } = driven;
+    await session.click(
+      await waitFor('the Start Break button', () => session.findElement("//button[.='Start Break']")),
+    );
+    await trayShows('the break in the tray', (shown) => /^Break - 0:0[56] left$/.test(shown.title ?? ''));
+    await waitFor('the break notification to be closed', async () =>
+      server!.closed().includes(asked.id) ? true : undefined,
+    );
+    // Closed because the break started, not because its end replaced the announcement.
+    expect(server!.received().map((record) => record.notify.summary)).toEqual([POSTURE_BREAK]);
+
+    // As notification-daemon does: the bubble stays up until its timeout, and its button works.
+    await server!.invokeAction(asked.id, 'stillwander:snooze_action');
+    const ended = await announcement(BREAK_COMPLETE);
+    // Pressed after the late Snooze on the same connection, so that one has been handled by now.
+    await server!.invokeAction(ended.id, 'stillwander:start_focus_action');
+    await trayShows(
+      'the focus after the break',
+      (shown) => menuIs(['Pause', 'Open', 'Quit'])(shown) && /^Focus - 0:0\d left$/.test(shown.title ?? ''),
+    );
+    expect(server!.closed()).toEqual([asked.id, ended.id]);
+
+    const database = join(home.env.XDG_DATA_HOME!, 'com.stillwander.app', 'history.sqlite3');
+    const recorded = await waitFor('the break in the history', async () => {
+      if (!existsSync(database)) return undefined;
+      const events = (await run('sqlite3', [database, 'SELECT what FROM events ORDER BY id'], home.env)).trim();
+      return events.includes('break-completed') ? events.split('\n') : undefined;
+    });
+    expect(recorded).toEqual(['focus-completed', 'break-started', 'break-completed']);
   });
 });

@@ -1,6 +1,6 @@
 // Toasts of the real app through a notification server on the test's private bus: what reaches
 // the server, a pressed button reaching the page as `notification-action` (only when the server
-// that showed the toast signals it), a toast the server takes late, the page's notification
+// that showed the toast signals it), a toast withdrawn, a toast the server takes late, the page's notification
 // permission, and the app without any server.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { projectVersion } from '../shared/projectVersion';
@@ -47,7 +47,8 @@ const REQUEST_PERMISSION = `
   Notification.requestPermission().then(done, (error) => done('failed: ' + error));
 `;
 
-const shown = { ok: true, value: null };
+// The host answers the id the server gave the toast.
+const shown = { ok: true, value: expect.any(Number) };
 const timedOut = { ok: false, error: 'Failed to show notification: Timeout was reached' };
 
 /** The presses the page has received since it last started listening, once there is one. */
@@ -142,6 +143,30 @@ describe('notifications with a server on the bus', () => {
     await forgeAction(home.env, ours.id, 'stillwander:take_break_action');
     await server.invokeAction(ours.id, 'stillwander:snooze_action');
     expect(await pressesSeen(app)).toEqual(['snooze_action']);
+  });
+
+  it('withdraws a toast by its id: the server closes it, and a press of it signalled later does nothing', async () => {
+    expect(await app.session.executeAsync(LISTEN_FOR_ACTIONS)).toBe(true);
+    const first = await invoke(app.session, 'send_custom_notification', breakToast);
+    expect(first).toEqual({ ok: true, value: server.received().at(-1)!.id });
+    expect(await invoke(app.session, 'send_custom_notification', breakToast)).toEqual(shown);
+    const second = server.received().at(-1)!.id;
+    const withdrawn = Number(first.ok && first.value);
+
+    const done = { ok: true, value: null };
+    expect(await invoke(app.session, 'plugin:notification|withdraw', { id: withdrawn })).toEqual(done);
+    // Not one of ours: another program's notification is never closed.
+    expect(await invoke(app.session, 'plugin:notification|withdraw', { id: second + 1000 })).toEqual(done);
+    expect(await invoke(app.session, 'plugin:notification|withdraw', { id: -1 })).toEqual({
+      ok: false,
+      error: 'Command plugin:notification|withdraw: argument `id` is out of range',
+    });
+    await waitFor('the toast to be closed', async () => (server.closed().length > 0 ? true : undefined));
+
+    await server.invokeAction(withdrawn, 'stillwander:snooze_action');
+    await server.invokeAction(second, 'stillwander:take_break_action');
+    expect(await pressesSeen(app)).toEqual(['take_break_action']);
+    expect(server.closed()).toEqual([withdrawn]);
   });
 
   it('fails the toast when the server refuses it, and keeps answering', async () => {

@@ -132,6 +132,30 @@ describe('BrowserNotificationService.sendNotification', () => {
   });
 });
 
+describe('BrowserNotificationService withdrawing', () => {
+  it('closes a page notification it withdraws', async () => {
+    const api = installFakeNotifications();
+    const shown = await (await readyService()).sendNotification({ title: 'No buttons', body: 'B' });
+    expect(api.shown[0].closed).toBe(false);
+    await shown.withdraw();
+    expect(api.shown[0].closed).toBe(true);
+  });
+
+  it("closes the worker's notification, but not a later one of ours that took its place", async () => {
+    installFakeNotifications();
+    const workers = installFakeServiceWorkers();
+    const service = await readyService();
+    const first = await service.sendNotification(BREAK);
+    await first.withdraw();
+    expect(workers.workerClosed).toEqual([BREAK.title]);
+
+    const second = await service.sendNotification(BREAK);
+    await service.sendNotification({ ...BREAK, title: 'Break Complete! 🎯' });
+    await second.withdraw();
+    expect(workers.workerClosed).toEqual([BREAK.title]);
+  });
+});
+
 describe('BrowserNotificationService actions', () => {
   it('a click on a page notification focuses the window, triggers its first button and closes it', async () => {
     const api = installFakeNotifications();

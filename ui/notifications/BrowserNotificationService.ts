@@ -3,6 +3,7 @@ import type {
   NotificationButton,
   NotificationRequest,
   NotificationService,
+  ShownNotification,
 } from './NotificationService';
 import { registerNotificationWorker } from './registerNotificationWorker';
 
@@ -28,6 +29,12 @@ function isWorkerActionMessage(data: unknown): data is WorkerActionMessage {
     (data as WorkerActionMessage).type === 'notification-action' &&
     typeof (data as WorkerActionMessage).action === 'string'
   );
+}
+
+/** Closes the worker's notification of `title` unless a later one of ours took its place under the same tag. */
+async function closeWorkerNotification(registration: ServiceWorkerRegistration, title: string): Promise<void> {
+  const shown = await registration.getNotifications({ tag: NOTIFICATION_TAG });
+  for (const notification of shown) if (notification.title === title) notification.close();
 }
 
 function serviceWorkers(): ServiceWorkerContainer | undefined {
@@ -76,7 +83,7 @@ export class BrowserNotificationService implements NotificationService {
     }
   }
 
-  async sendNotification(request: NotificationRequest): Promise<void> {
+  async sendNotification(request: NotificationRequest): Promise<ShownNotification> {
     if (!this.isSupported()) throw new Error('Notifications not supported in this browser');
     if (!(await this.checkPermission())) throw new Error('Notification permission not granted');
 
@@ -94,12 +101,13 @@ export class BrowserNotificationService implements NotificationService {
         const registration = await workers.ready;
         const actions = buttons.map(({ label, action }) => ({ action, title: label }));
         await registration.showNotification(request.title, { ...options, actions } as WorkerNotificationOptions);
-        return;
+        return { withdraw: () => closeWorkerNotification(registration, request.title) };
       } catch (error) {
         console.warn('Failed to show service worker notification, falling back:', error);
       }
     }
-    this.#showOnPage(request.title, options, buttons, request.duration);
+    const notification = this.#showOnPage(request.title, options, buttons, request.duration);
+    return { withdraw: async () => notification.close() };
   }
 
   onNotificationAction(callback: NotificationActionCallback): () => void {
@@ -147,7 +155,7 @@ export class BrowserNotificationService implements NotificationService {
     options: NotificationOptions,
     buttons: readonly NotificationButton[],
     duration: NotificationRequest['duration'],
-  ): void {
+  ): Notification {
     const notification = new Notification(title, options);
     this.#activeNotifications.add(notification);
     const forget = () => this.#activeNotifications.delete(notification);
@@ -162,6 +170,7 @@ export class BrowserNotificationService implements NotificationService {
       forget();
     };
     if (duration === 'short') setTimeout(() => notification.close(), SHORT_NOTIFICATION_MS);
+    return notification;
   }
 
   #call(callback: NotificationActionCallback, action: string): void {

@@ -69,6 +69,14 @@ describe('NativeNotificationService.sendNotification', () => {
     expect(host.callsTo(SEND)).toEqual([expected]);
   });
 
+  it('withdraws the notification by the id the host answered for it', async () => {
+    const host = installFakeHost({ [SEND]: () => 7, 'plugin:notification|withdraw': () => null });
+    const shown = await newService().sendNotification({ title: 'T', body: 'B' });
+    expect(host.callsTo('plugin:notification|withdraw')).toEqual([]);
+    await shown.withdraw();
+    expect(host.callsTo('plugin:notification|withdraw')).toEqual([{ id: 7 }]);
+  });
+
   it('logs the host failure and fails with the same text', async () => {
     const failure = 'Failed to show notification: The name org.freedesktop.Notifications was not provided';
     installFakeHost({

@@ -1,7 +1,13 @@
 import { invoke, listen, type UnlistenFn } from '../bridge';
-import type { NotificationActionCallback, NotificationRequest, NotificationService } from './NotificationService';
+import type {
+  NotificationActionCallback,
+  NotificationRequest,
+  NotificationService,
+  ShownNotification,
+} from './NotificationService';
 
 export const SEND_NOTIFICATION_COMMAND = 'send_custom_notification';
+export const WITHDRAW_NOTIFICATION_COMMAND = 'plugin:notification|withdraw';
 export const NOTIFICATION_ACTION_EVENT = 'notification-action';
 
 /**
@@ -33,15 +39,17 @@ export class NativeNotificationService implements NotificationService {
     }
   }
 
-  async sendNotification(request: NotificationRequest): Promise<void> {
+  async sendNotification(request: NotificationRequest): Promise<ShownNotification> {
     try {
-      await invoke(SEND_NOTIFICATION_COMMAND, {
+      // The host answers the id the desktop's server gave the notification.
+      const id = await invoke<number>(SEND_NOTIFICATION_COMMAND, {
         title: request.title,
         body: request.body,
         duration: request.duration || 'short',
         sound: request.sound || 'reminder',
         buttons: (request.buttons ?? []).map(({ label, action }) => [label, action]),
       });
+      return { withdraw: () => invoke<null>(WITHDRAW_NOTIFICATION_COMMAND, { id }).then(() => {}) };
     } catch (error) {
       console.error('Host notification failed:', error);
       throw error;

@@ -28,6 +28,11 @@ export interface NotificationContextValue {
   requestUserAttention(type: AttentionType | null): Promise<void>;
   sendBreakNotification(breakType: BreakType): Promise<void>;
   sendFocusNotification(): Promise<void>;
+  /**
+   * Takes down the break or focus notification whose buttons still ask, once the session has its
+   * answer from elsewhere; its buttons then do nothing. Each announcement replaces the one before.
+   */
+  withdrawQuestion(): void;
   /** The handlers a later "Take Break" or snooze press calls. */
   setBreakHandlers(handlers: BreakHandlers): void;
   /** The handler a later "Start Focus" press calls. */

@@ -8,6 +8,7 @@ import { NotificationProvider } from './NotificationProvider';
 import { useNotificationContext } from './useNotificationContext';
 
 const SEND = 'send_custom_notification';
+const WITHDRAW = 'plugin:notification|withdraw';
 const ATTENTION = 'plugin:window|request_user_attention';
 const FLASH = { label: 'main', value: 'critical' };
 const STOP_FLASHING = { label: 'main', value: null };
@@ -30,7 +31,10 @@ async function startInHost(settings: Partial<Settings> = {}, permission: Notific
   const { host } = installFakeStoreHost({
     'settings.json': { 'preferences.settings': { ...defaultSettings, ...settings } },
   });
-  host.handle(SEND, () => null);
+  // The host answers the id the desktop's server gave each notification.
+  let lastId = 0;
+  host.handle(SEND, () => ++lastId);
+  host.handle(WITHDRAW, () => null);
   host.handle(ATTENTION, () => null);
   // Asked only while the page's state is still "default"; a notification server would say yes.
   host.handle('plugin:notification|is_permission_granted', () => false);
@@ -188,6 +192,63 @@ describe('NotificationProvider permission', () => {
   });
 });
 
+describe('NotificationProvider withdrawing a question answered elsewhere', () => {
+  // Each case: what happens after a break announcement (id 1) and what a press of its buttons does then.
+  it.each([
+    ['the session has its answer', 'withdraw'],
+    ['a break end replaces it', 'focus'],
+    ['its own Take Break was pressed', 'take_break_action'],
+  ] as const)('when %s, it comes down and its buttons no longer act', async (_, what) => {
+    const { host, coordinator } = await startInHost({ autoFocus: false });
+    const handlers = { onBreakStart: vi.fn(), onBreakSnooze: vi.fn() };
+    const focus = vi.fn();
+    act(() => coordinator().setBreakHandlers(handlers));
+    act(() => coordinator().setFocusHandler(focus));
+    await act(() => coordinator().sendBreakNotification('back'));
+
+    if (what === 'withdraw') act(() => coordinator().withdrawQuestion());
+    else if (what === 'focus') await act(() => coordinator().sendFocusNotification());
+    else host.emit('notification-action', what);
+    await waitFor(() => expect(host.callsTo(WITHDRAW)).toEqual([{ id: 1 }]));
+    const attentionCalls = host.callsTo(ATTENTION).length;
+
+    host.emit('notification-action', 'snooze_action');
+    host.emit('notification-action', 'take_break_action');
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    expect(handlers.onBreakSnooze).not.toHaveBeenCalled();
+    expect(handlers.onBreakStart).toHaveBeenCalledTimes(what === 'take_break_action' ? 1 : 0);
+    expect(host.callsTo(ATTENTION)).toHaveLength(attentionCalls);
+    expect(host.callsTo(WITHDRAW)).toEqual([{ id: 1 }]);
+
+    if (what !== 'focus') return;
+    host.emit('notification-action', 'start_focus_action');
+    await waitFor(() => expect(focus).toHaveBeenCalledTimes(1));
+  });
+
+  it('withdraws one answered while it was on its way as soon as the host has shown it', async () => {
+    const { host, coordinator } = await startInHost();
+    const answerSend = host.holdAnswers(SEND);
+    let sent: Promise<void> = Promise.resolve();
+    act(() => void (sent = coordinator().sendBreakNotification('back')));
+    act(() => coordinator().withdrawQuestion());
+    await act(async () => {
+      answerSend();
+      await sent;
+    });
+    await waitFor(() => expect(host.callsTo(WITHDRAW)).toEqual([{ id: 1 }]));
+  });
+
+  it('leaves an announcement without buttons up: it asks nothing', async () => {
+    const { host, coordinator } = await startInHost({ autoBreak: true });
+    await act(() => coordinator().sendBreakNotification('back'));
+    act(() => coordinator().withdrawQuestion());
+    await act(() => coordinator().sendFocusNotification());
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    expect(host.callsTo(SEND)).toHaveLength(2);
+    expect(host.callsTo(WITHDRAW)).toEqual([]);
+  });
+});
+
 describe('NotificationProvider button routing', () => {
   it('stops the flashing first, and only then calls the break-start handler registered last, once', async () => {
     const { host, coordinator } = await startInHost();
@@ -195,17 +256,18 @@ describe('NotificationProvider button routing', () => {
     const current = { onBreakStart: vi.fn(), onBreakSnooze: vi.fn() };
     act(() => coordinator().setBreakHandlers(replaced));
     act(() => coordinator().setBreakHandlers(current));
+    await act(() => coordinator().sendBreakNotification('back'));
     const answerAttention = host.holdAnswers(ATTENTION);
 
     host.emit('notification-action', 'take_break_action');
-    await waitFor(() => expect(host.callsTo(ATTENTION)).toEqual([STOP_FLASHING]));
+    await waitFor(() => expect(host.callsTo(ATTENTION)).toEqual([FLASH, STOP_FLASHING]));
     expect(current.onBreakStart).not.toHaveBeenCalled();
     answerAttention();
     await waitFor(() => expect(current.onBreakStart).toHaveBeenCalledTimes(1));
 
     await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
     expect(current.onBreakStart).toHaveBeenCalledTimes(1);
-    expect(host.callsTo(ATTENTION)).toEqual([STOP_FLASHING]);
+    expect(host.callsTo(ATTENTION)).toEqual([FLASH, STOP_FLASHING]);
     for (const other of [replaced.onBreakStart, replaced.onBreakSnooze, current.onBreakSnooze]) {
       expect(other).not.toHaveBeenCalled();
     }
@@ -217,17 +279,21 @@ describe('NotificationProvider button routing', () => {
     ['test_button_action', 'nobody'],
     ['', 'nobody'],
   ] as const)('routes %j to %s', async (action, target) => {
-    const { host, coordinator } = await startInHost();
+    const { host, coordinator } = await startInHost({ autoFocus: false });
     const handlers = { onBreakStart: vi.fn(), onBreakSnooze: vi.fn() };
     const oldFocus = vi.fn();
     const focus = vi.fn();
     act(() => coordinator().setBreakHandlers(handlers));
     act(() => coordinator().setFocusHandler(oldFocus));
     act(() => coordinator().setFocusHandler(focus));
+    // The announcement that asks for it: a break's snooze, a break's end without automatic focus.
+    await act(() =>
+      action === 'snooze_action' ? coordinator().sendBreakNotification('back') : coordinator().sendFocusNotification(),
+    );
     const logged = vi.spyOn(console, 'log').mockImplementation(() => {});
 
     host.emit('notification-action', action);
-    await waitFor(() => expect(host.callsTo(ATTENTION)).toEqual([STOP_FLASHING]));
+    await waitFor(() => expect(host.callsTo(ATTENTION)).toEqual([FLASH, STOP_FLASHING]));
     await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
 
     expect(handlers.onBreakSnooze).toHaveBeenCalledTimes(target === 'the snooze handler' ? 1 : 0);
@@ -251,7 +317,16 @@ describe('NotificationProvider button routing', () => {
       }),
     );
 
+    const announce = () =>
+      act(() =>
+        coordinator()
+          .sendBreakNotification('back')
+          .catch(() => {}),
+      );
+    await announce();
     host.emit('notification-action', 'take_break_action');
+    await waitFor(() => expect(host.callsTo(WITHDRAW)).toHaveLength(1));
+    await announce();
     host.emit('notification-action', 'snooze_action');
     await waitFor(() => expect(snooze).toHaveBeenCalledTimes(1));
     await waitFor(() =>

@@ -36,6 +36,12 @@ export const NOTIFICATION_ACTIONS = {
 
 export type NotificationActionCallback = (action: string) => void;
 
+/** A notification that was handed over. */
+export interface ShownNotification {
+  /** Takes it off the screen; from then on its buttons do nothing. */
+  withdraw(): Promise<void>;
+}
+
 /** Shows notifications and reports their pressed buttons, inside the host or in a plain browser. */
 export interface NotificationService {
   /** Whether notifications may be shown; false on any failure. */
@@ -43,7 +49,7 @@ export interface NotificationService {
   /** Asks for permission; true exactly when it is granted, false on any failure. */
   requestPermission(): Promise<boolean>;
   /** Completes once the notification was handed over; fails with the reason otherwise. */
-  sendNotification(request: NotificationRequest): Promise<void>;
+  sendNotification(request: NotificationRequest): Promise<ShownNotification>;
   /** Calls `callback` with the identifier of every pressed button; answers an unsubscribe function at once. */
   onNotificationAction(callback: NotificationActionCallback): () => void;
   /** Releases everything the service holds; no callback of it is called afterwards. */

@@ -7,6 +7,7 @@ import {
   type AttentionType,
   type NotificationRequest,
   type NotificationService,
+  type ShownNotification,
 } from './NotificationService';
 import { breakNotification, focusNotification } from './notificationTexts';
 
@@ -22,6 +23,14 @@ export interface NotificationCoordinator {
 
 const doNothing = () => {};
 
+/** An announcement whose buttons ask the user something, and the notification it became. */
+interface Question {
+  actions: ReadonlySet<string>;
+  /** Once it is shown. */
+  shown?: ShownNotification;
+  withdrawn: boolean;
+}
+
 /**
  * The coordinator's logic, apart from React: it keeps the permission answer, the handlers the
  * session registered last and the settings given last, and reads them at the moment of each call,
@@ -36,6 +45,10 @@ export function createNotificationCoordinator(
   let permissionGranted = false;
   let breakHandlers: BreakHandlers = { onBreakStart: doNothing, onBreakSnooze: doNothing };
   let focusHandler: FocusHandler = doNothing;
+  // The one announcement still asking; its buttons are the only ones that act. Desktop servers
+  // keep a notification after it has been answered elsewhere (or even after its own button), and
+  // a late press must not act on whatever the session did meanwhile.
+  let question: Question | null = null;
 
   // Permission questions never fail towards the caller: a failure is logged and answers false.
   const keepAnswer = async (question: () => Promise<boolean>, failureText: string) => {
@@ -58,13 +71,17 @@ export function createNotificationCoordinator(
     await getCurrentWindow().requestUserAttention(type === CRITICAL_ATTENTION ? 'critical' : null);
   };
 
-  const sendNotification = async (request: NotificationRequest) => {
+  // `onShown` hears of the notification as soon as it is shown, even if asking for attention fails.
+  const sendNotification = async (
+    request: NotificationRequest,
+    onShown: (shown: ShownNotification) => void = doNothing,
+  ) => {
     if (!settings.allowNotifications) return;
     try {
       if (!permissionGranted && !(await requestNotificationPermission())) {
         throw new Error('Notification permission denied');
       }
-      await service.sendNotification(request);
+      onShown(await service.sendNotification(request));
       if (request.userAttentionType !== undefined) await requestUserAttention(request.userAttentionType);
     } catch (error) {
       console.error('Error sending notification:', error);
@@ -72,18 +89,46 @@ export function createNotificationCoordinator(
     }
   };
 
+  const withdraw = (shown: ShownNotification) =>
+    void shown.withdraw().catch((error: unknown) => console.error('Error withdrawing notification:', error));
+
+  const withdrawQuestion = () => {
+    const asked = question;
+    question = null;
+    if (!asked) return;
+    asked.withdrawn = true;
+    if (asked.shown) withdraw(asked.shown);
+  };
+
+  /** A new announcement replaces the question of the one before: that phase has passed. */
+  const announce = async (request: NotificationRequest) => {
+    withdrawQuestion();
+    const actions = new Set((request.buttons ?? []).map(({ action }) => action));
+    const asked: Question | null = actions.size > 0 ? { actions, withdrawn: false } : null;
+    question = asked;
+    await sendNotification(request, (shown) => {
+      if (!asked) return;
+      // Answered while it was on its way: it comes down as soon as it is up.
+      if (asked.withdrawn) withdraw(shown);
+      else asked.shown = shown;
+    });
+  };
+
   const routeAction = async (action: string) => {
+    const handler = {
+      [NOTIFICATION_ACTIONS.TAKE_BREAK]: breakHandlers.onBreakStart,
+      [NOTIFICATION_ACTIONS.SNOOZE]: breakHandlers.onBreakSnooze,
+      [NOTIFICATION_ACTIONS.START_FOCUS]: focusHandler,
+    }[action];
+    // A button of a notification withdrawn or replaced: its question has been answered already.
+    if (handler && !question?.actions.has(action)) return;
+    if (handler) withdrawQuestion();
     try {
       // The user has answered: the window stops flashing before anything else happens.
       await requestUserAttention(null);
     } catch (error) {
       console.error('Error clearing the window attention request:', error);
     }
-    const handler = {
-      [NOTIFICATION_ACTIONS.TAKE_BREAK]: breakHandlers.onBreakStart,
-      [NOTIFICATION_ACTIONS.SNOOZE]: breakHandlers.onBreakSnooze,
-      [NOTIFICATION_ACTIONS.START_FOCUS]: focusHandler,
-    }[action];
     if (!handler) {
       console.log('Unknown notification action:', action);
       return;
@@ -99,10 +144,11 @@ export function createNotificationCoordinator(
     operations: {
       checkPermission,
       requestNotificationPermission,
-      sendNotification,
+      sendNotification: (request) => sendNotification(request),
       requestUserAttention,
-      sendBreakNotification: (breakType: BreakType) => sendNotification(breakNotification(breakType, settings)),
-      sendFocusNotification: () => sendNotification(focusNotification(settings)),
+      sendBreakNotification: (breakType: BreakType) => announce(breakNotification(breakType, settings)),
+      sendFocusNotification: () => announce(focusNotification(settings)),
+      withdrawQuestion,
       setBreakHandlers: (handlers) => void (breakHandlers = handlers),
       setFocusHandler: (handler) => void (focusHandler = handler),
     },

@@ -65,6 +65,8 @@ export interface FakeServiceWorkers {
   registered: Array<[string, RegistrationOptions | undefined]>;
   /** Notifications the worker was asked to show, as [title, options]. */
   workerShown: Array<[string, NotificationOptions & { actions?: unknown }]>;
+  /** The titles of the worker's notifications the page closed, in order. */
+  workerClosed: string[];
   /** Settles the pending registration: with success, or with the given failure. */
   finishRegistration(failure?: Error): void;
   /** Makes the worker's showNotification fail. */
@@ -90,6 +92,12 @@ export function installFakeServiceWorkers({ settled = true } = {}): FakeServiceW
       if (showFailure) throw showFailure;
       workers.workerShown.push([title, options]);
     },
+    // The browser keeps one notification per tag: the one shown last under it.
+    getNotifications: async ({ tag }: { tag: string }) =>
+      workers.workerShown
+        .filter(([, options]) => options.tag === tag)
+        .slice(-1)
+        .map(([title]) => ({ title, close: () => void workers.workerClosed.push(title) })),
   };
   const container = {
     ready: Promise.resolve(registration),
@@ -113,6 +121,7 @@ export function installFakeServiceWorkers({ settled = true } = {}): FakeServiceW
   const workers: FakeServiceWorkers = {
     registered: [],
     workerShown: [],
+    workerClosed: [],
     finishRegistration: (failure) => finishers.splice(0).forEach((finish) => finish(failure)),
     failShowing: (error) => void (showFailure = error),
     postFromWorker: (data) => void target.dispatchEvent(new MessageEvent('message', { data })),

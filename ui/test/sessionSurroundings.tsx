@@ -27,6 +27,7 @@ export function sessionSurroundings({ permission = true } = {}) {
     requestUserAttention: vi.fn(async () => {}),
     sendBreakNotification: vi.fn(async () => Promise.reject(new Error('Notification permission denied'))),
     sendFocusNotification: vi.fn(async () => {}),
+    withdrawQuestion: vi.fn(),
     setBreakHandlers: (handlers) => void registered.breakHandlers.push(handlers),
     setFocusHandler: (handler) => void registered.focusHandlers.push(handler),
   } satisfies NotificationContextValue;

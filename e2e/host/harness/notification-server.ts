@@ -52,6 +52,15 @@ export class NotificationServer {
       .filter((line) => line === 'capabilities asked').length;
   }
 
+  /** The ids a client asked the server to close, in order. */
+  closed(): number[] {
+    return this.process
+      .stdout()
+      .split('\n')
+      .filter((line) => line.startsWith('closed '))
+      .map((line) => Number(line.slice('closed '.length)));
+  }
+
   /** Emits ActionInvoked(id, key) and returns once the signal is on the bus. */
   async invokeAction(id: number, key: string): Promise<void> {
     await this.callTestMethod('InvokeAction', [String(id), key]);

@@ -4,6 +4,9 @@
 // when asked through its own method org.stillwander.TestServer.InvokeAction(u id, s key);
 // SetNotifyAnswer(s) makes later Notify calls fail or be held unanswered, and AnswerHeld() -> u
 // answers every held call (as late as the test likes) and says how many it answered.
+// CloseNotification(u id) writes the line "closed <id>" and, as servers do, emits
+// NotificationClosed(id, 3); the test can still invoke the closed id's actions, as a press that
+// the server signalled while the close was on its way.
 // GetCapabilities answers the capabilities given as arguments (by default those of a server that
 // reads body markup) and writes the line "capabilities asked". Its Inhibited property (KDE
 // Plasma's do-not-disturb) is false until SetInhibited(b) switches it, which emits
@@ -111,6 +114,13 @@ void on_method(GDBusConnection* bus, const char*, const char*, const char*, cons
   } else if (name == "GetServerInformation") {
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "fake", "stillwander", "1", "1.2"));
   } else if (name == "CloseNotification") {
+    guint32 id = 0;
+    g_variant_get(parameters, "(u)", &id);
+    std::printf("closed %u\n", id);
+    std::fflush(stdout);
+    constexpr guint32 kClosedByCall = 3;
+    g_dbus_connection_emit_signal(bus, nullptr, kPath, "org.freedesktop.Notifications", "NotificationClosed",
+                                  g_variant_new("(uu)", id, kClosedByCall), nullptr);
     g_dbus_method_invocation_return_value(invocation, nullptr);
   } else if (name == "SetNotifyAnswer") {
     const char* answer = nullptr;

@@ -23,7 +23,7 @@ TEST(CompiledContext, GathersConfigurationPermissionsFilesAndIcon) {
   EXPECT_EQ(context->package.description, "Break Timer App for Productivity, Health & Focus");
   EXPECT_EQ(context->package.package_name, "stillwander");
   EXPECT_EQ(context->package.author, config::kAuthor);
-  EXPECT_EQ(context->permissions.granted().size(), 138u);
+  EXPECT_EQ(context->permissions.granted().size(), 139u);
   EXPECT_EQ(context->updater.endpoints, config::updater_settings().endpoints);
   EXPECT_EQ(context->default_icon.rgba.data(), kIconPixels.data());
   ASSERT_NE(context->assets.resolve("/settings"), nullptr);

@@ -21,8 +21,10 @@ class FakeNotifier final : public DesktopNotifier {
     pending_show = std::move(shown);
   }
   void server_answers(Answer answer) override { pending_answer = std::move(answer); }
+  void withdraw(std::uint32_t id) override { withdrawn.push_back(id); }
 
   std::vector<NotifyCall> calls;
+  std::vector<std::uint32_t> withdrawn;
   Shown pending_show;
   Answer pending_answer;
 };
@@ -50,7 +52,7 @@ const Json kTwoButtons = {{"title", "Tom & <Jerry>"},
                           {"buttons", Json::array({Json::array({"Take Break", "take_break_action"}),
                                                    Json::array({"Snooze 5 min", "snooze_action"})})}};
 
-TEST_F(NotificationCommandsTest, AnswersNullOnceTheServerHasTakenTheToast) {
+TEST_F(NotificationCommandsTest, AnswersTheServersIdOnceTheServerHasTakenTheToast) {
   call("send_custom_notification", kTwoButtons);
   ASSERT_EQ(notifier.calls.size(), 1u);
   EXPECT_EQ(notifier.calls[0].summary, "Tom & <Jerry>");
@@ -59,9 +61,33 @@ TEST_F(NotificationCommandsTest, AnswersNullOnceTheServerHasTakenTheToast) {
   EXPECT_EQ(notifier.calls[0].expire_timeout, kLongToastMs);
   EXPECT_TRUE(probe.results.empty()) << "answered before the server did";
 
-  notifier.pending_show({});
+  notifier.pending_show(42u);
+  ASSERT_EQ(probe.results.size(), 1u);
+  EXPECT_EQ(probe.results[0], CommandResult(Json(42)));
+}
+
+TEST_F(NotificationCommandsTest, WithdrawsTheIdThePageNamesAndRefusesAnythingElse) {
+  call("plugin:notification|withdraw", {{"id", 42}});
+  EXPECT_EQ(notifier.withdrawn, std::vector<std::uint32_t>{42});
   ASSERT_EQ(probe.results.size(), 1u);
   EXPECT_EQ(probe.results[0], CommandResult(Json()));
+
+  struct Case {
+    Json id;
+    std::string error;
+  };
+  for (const auto& [id, error] : std::initializer_list<Case>{
+           {nullptr, "Command plugin:notification|withdraw: argument `id` is missing"},
+           {"42", "Command plugin:notification|withdraw: argument `id` must be an integer"},
+           {-1, "Command plugin:notification|withdraw: argument `id` is out of range"},
+           {4294967296, "Command plugin:notification|withdraw: argument `id` is out of range"},
+       }) {
+    probe.results.clear();
+    call("plugin:notification|withdraw", {{"id", id}});
+    ASSERT_EQ(probe.results.size(), 1u) << id;
+    EXPECT_EQ(probe.results[0], CommandResult(std::unexpected(error)));
+  }
+  EXPECT_EQ(notifier.withdrawn.size(), 1u);
 }
 
 TEST_F(NotificationCommandsTest, PassesTheServersErrorOnWithTheFixedText) {

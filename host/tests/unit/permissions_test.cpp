@@ -12,7 +12,7 @@ const Caller kMainWindow{"main", true};
 
 TEST(PermissionSet, GrantsExactly138CommandsSplitByService) {
   const auto permissions = PermissionSet::compiled_in();
-  EXPECT_EQ(permissions.granted().size(), 138u);
+  EXPECT_EQ(permissions.granted().size(), 139u);
 
   std::map<std::string, int> per_service;
   for (const auto& command : permissions.granted()) {
@@ -22,7 +22,7 @@ TEST(PermissionSet, GrantsExactly138CommandsSplitByService) {
     ++per_service[command.substr(7, bar - 7)];
   }
   const std::map<std::string, int> expected{{"app", 6},      {"autostart", 3}, {"event", 4},         {"history", 4},
-                                            {"image", 5},    {"menu", 22},     {"notification", 16}, {"path", 8},
+                                            {"image", 5},    {"menu", 22},     {"notification", 17}, {"path", 8},
                                             {"presence", 2}, {"resources", 1}, {"store", 14},        {"tray", 12},
                                             {"updater", 5},  {"webview", 4},   {"window", 32}};
   EXPECT_EQ(per_service, expected);
@@ -49,6 +49,7 @@ TEST(PermissionSet, AllowsGrantedCommandsToTheMainWindowsOwnContent) {
                               "plugin:menu|set_as_help_menu_for_nsapp",
                               "plugin:notification|permission_state",
                               "plugin:notification|notify",
+                              "plugin:notification|withdraw",
                               "plugin:path|is_absolute",
                               "plugin:presence|configure",
                               "plugin:presence|quiet_state",

@@ -65,5 +65,19 @@ TEST(ShownNotificationsTest, ForgetsAnIdItsServerClosedButNotOneClosedByAnother)
   EXPECT_TRUE(shown.is_ours(":1.5", 2));
 }
 
+TEST(ShownNotificationsTest, AWithdrawnIdNoLongerActsAndOnlyOursAreClosed) {
+  ShownNotifications shown;
+  shown.owner_changed(":1.5");
+  shown.shown(":1.5", 1);
+  shown.shown(":1.5", 2);
+  EXPECT_EQ(shown.withdraw(1), ":1.5") << "closed by the server that showed it";
+  EXPECT_FALSE(shown.is_ours(":1.5", 1)) << "a press of the withdrawn one, signalled late";
+  EXPECT_TRUE(shown.is_ours(":1.5", 2));
+  EXPECT_EQ(shown.withdraw(1), std::nullopt) << "withdrawn twice";
+  EXPECT_EQ(shown.withdraw(9), std::nullopt) << "another program's notification";
+  shown.owner_changed(":1.8");
+  EXPECT_EQ(shown.withdraw(2), std::nullopt) << "numbered by a server that is gone";
+}
+
 }  // namespace
 }  // namespace stillwander

@@ -24,6 +24,8 @@ import { deriveView, sameFields, type SessionState, type SessionView } from './s
 export interface SessionEffects extends PublicationHost {
   announceBreak(type: BreakType): void;
   announceFocus(): void;
+  /** The session no longer waits for the answer its last announcement asked for. */
+  withdrawQuestion(): void;
   /** Time away counted as a break: the user is welcomed back. */
   announceNaturalBreak(): void;
   /** Shows, restores and focuses the main window. */
@@ -35,6 +37,7 @@ export interface SessionEffects extends PublicationHost {
 const noEffects: SessionEffects = {
   announceBreak: () => {},
   announceFocus: () => {},
+  withdrawQuestion: () => {},
   announceNaturalBreak: () => {},
   focusWindow: () => {},
   publish: () => {},
@@ -127,6 +130,8 @@ export class SessionController {
   #nesting = 0;
   /** The phase-start inputs as the follow-ups last saw them. */
   #lastPhaseStartInputs: PhaseStartInputs;
+  /** Whether the session waited for an answer when the follow-ups last looked. */
+  #asking = false;
 
   constructor({ settings, clock = systemClock, wallClock = Date.now, random = Math.random }: SessionControllerOptions) {
     this.#settings = settings;
@@ -344,7 +349,20 @@ export class SessionController {
       this.#endPhasesAtZero();
       this.#startPhaseIfJustStarted();
     });
+    this.#settleQuestion();
     this.#publish();
+  }
+
+  /**
+   * The session waits for an answer while its dialog stands open with the countdown still: a
+   * break due, or a break over and its focus not begun. Answered anyhow (window, tray, a
+   * notification, time away), the announcement that asked is withdrawn, so its buttons cannot act
+   * on what came after.
+   */
+  #settleQuestion(): void {
+    const asking = this.#state.isBreakDialogOpen && this.#state.isPaused;
+    if (this.#asking && !asking) this.#effects.withdrawQuestion();
+    this.#asking = asking;
   }
 
   #nested(steps: () => void): void {

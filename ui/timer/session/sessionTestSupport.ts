@@ -22,10 +22,12 @@ export function session(overrides: Partial<Settings> = {}) {
   const idleWatched: number[] = [];
   const recorded: HistoryEvent[] = [];
   const focusWindow = vi.fn();
+  const withdrawQuestion = vi.fn();
   const controller = new SessionController({ settings, random: () => 0 });
   controller.setEffects({
     announceBreak: (type) => announced.push(`break:${type}`),
     announceFocus: () => announced.push('focus'),
+    withdrawQuestion,
     announceNaturalBreak: () => announced.push('welcome back'),
     focusWindow,
     publish: (status) => published.push(status),
@@ -35,7 +37,19 @@ export function session(overrides: Partial<Settings> = {}) {
   const detach = controller.attach();
   const view = () => controller.getView();
   const seconds = (count: number) => vi.advanceTimersByTime(count * 1000);
-  return { controller, settings, announced, published, idleWatched, recorded, focusWindow, detach, view, seconds };
+  return {
+    controller,
+    settings,
+    announced,
+    published,
+    idleWatched,
+    recorded,
+    focusWindow,
+    withdrawQuestion,
+    detach,
+    view,
+    seconds,
+  };
 }
 
 export type Session = ReturnType<typeof session>;

@@ -27,6 +27,7 @@ export function useSessionController(): { view: SessionView; controller: Session
   const {
     sendBreakNotification,
     sendFocusNotification,
+    withdrawQuestion,
     sendNotification,
     checkPermission,
     requestNotificationPermission,
@@ -41,6 +42,7 @@ export function useSessionController(): { view: SessionView; controller: Session
       // The coordinator logs what fails; the session goes on whether anything was shown or not.
       announceBreak: (type) => void sendBreakNotification(type).catch(() => {}),
       announceFocus: () => void sendFocusNotification().catch(() => {}),
+      withdrawQuestion,
       announceNaturalBreak: () =>
         void sendNotification(NATURAL_BREAK_NOTIFICATION).catch((error: unknown) =>
           console.error('Failed to welcome the user back:', error),
@@ -59,7 +61,14 @@ export function useSessionController(): { view: SessionView; controller: Session
         void watchIdleTime(seconds).catch((error: unknown) => console.error('Failed to watch the idle time:', error));
       },
     }),
-    [sendBreakNotification, sendFocusNotification, sendNotification, handleFocusWindow, updateNotifier],
+    [
+      sendBreakNotification,
+      sendFocusNotification,
+      withdrawQuestion,
+      sendNotification,
+      handleFocusWindow,
+      updateNotifier,
+    ],
   );
   // Layout effects: the controller has what it acts with before any tick or click can reach it.
   useLayoutEffect(() => controller.setEffects(effects), [controller, effects]);

@@ -49,7 +49,7 @@ const ServiceGrant kGrants[] = {
     {"notification",
      {"is_permission_granted", "request_permission", "notify", "register_action_types", "register_listener", "cancel",
       "get_pending", "remove_active", "get_active", "check_permissions", "show", "batch", "list_channels",
-      "delete_channel", "create_channel", "permission_state"}},
+      "delete_channel", "create_channel", "permission_state", "withdraw"}},
     {"path", {"resolve_directory", "resolve", "normalize", "join", "dirname", "extname", "basename", "is_absolute"}},
     {"presence", {"configure", "quiet_state"}},
     {"resources", {"close"}},

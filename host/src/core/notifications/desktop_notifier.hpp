@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <string>
@@ -12,11 +13,15 @@ namespace stillwander {
 // on the main thread; each callback is called exactly once.
 class DesktopNotifier {
  public:
-  using Shown = std::function<void(std::expected<void, std::string>)>;  // the system's error
+  // The id the server gave the notification, or the system's error.
+  using Shown = std::function<void(std::expected<std::uint32_t, std::string>)>;
   using Answer = std::function<void(bool)>;
 
   virtual ~DesktopNotifier() = default;
   virtual void show(const NotifyCall& call, Shown shown) = 0;
+  // Takes `id` (as answered through `Shown`) off the screen, if it is still one of ours there;
+  // from now on its buttons do nothing.
+  virtual void withdraw(std::uint32_t id) = 0;
   // Whether a notification server answers now.
   virtual void server_answers(Answer answer) = 0;
 };

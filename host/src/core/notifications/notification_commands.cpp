@@ -1,5 +1,6 @@
 #include "core/notifications/notification_commands.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,8 +47,8 @@ void register_notification_commands(Dispatcher& dispatcher, DesktopNotifier& not
     const auto toast = load_toast(toast_document(read_request(call.args)));
     if (!toast) return call.reply.reject(toast.error());
     auto reply = std::make_shared<Reply>(std::move(call.reply));
-    notifier.show(notify_call(*toast), [reply](std::expected<void, std::string> shown) {
-      if (shown) return reply->resolve(Json());
+    notifier.show(notify_call(*toast), [reply](std::expected<std::uint32_t, std::string> shown) {
+      if (shown) return reply->resolve(Json(*shown));
       reply->reject(std::string(kToastFailure) + ": " + shown.error());
     });
   });
@@ -56,6 +57,10 @@ void register_notification_commands(Dispatcher& dispatcher, DesktopNotifier& not
                  answered_by_server(notifier, [](bool answers) { return Json(answers); }));
   dispatcher.add(builtin("request_permission"), answered_by_server(notifier, permission_text));
   dispatcher.add(builtin("permission_state"), answered_by_server(notifier, permission_text));
+  dispatcher.add(builtin("withdraw"), [&notifier](Invocation& call) {
+    notifier.withdraw(call.args.required<std::uint32_t>("id"));
+    call.reply.resolve(Json());
+  });
 }
 
 void deliver_toast_action(const EventHub& events, const std::string& key) {

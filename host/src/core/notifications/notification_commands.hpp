@@ -11,8 +11,10 @@ namespace stillwander {
 
 inline constexpr std::string_view kNotificationActionEvent = "notification-action";
 
-// The program's own `send_custom_notification` {title, body, duration, sound, buttons}: null
-// once the server has taken the toast, else "Failed to show notification: <why>". And the page's
+// The program's own `send_custom_notification` {title, body, duration, sound, buttons}: the id
+// the server gave the toast once it has taken it, else "Failed to show notification: <why>".
+// "plugin:notification|withdraw" {id} -> null: that toast is taken down and its buttons no
+// longer act (a question answered elsewhere must not be answered again). And the page's
 // notification permission, "granted" exactly while a server answers:
 // "plugin:notification|is_permission_granted" -> bool, "|request_permission" and
 // "|permission_state" -> "granted" or "denied". `notifier` must outlive `dispatcher`.

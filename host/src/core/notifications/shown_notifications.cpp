@@ -22,4 +22,9 @@ bool ShownNotifications::is_ours(std::string_view sender, std::uint32_t id) cons
   return !owner_.empty() && sender == owner_ && ids_.contains(Key(owner_, id));
 }
 
+std::optional<std::string> ShownNotifications::withdraw(std::uint32_t id) {
+  if (!ids_.erase(Key(owner_, id)) || owner_.empty()) return std::nullopt;
+  return owner_;
+}
+
 }  // namespace stillwander

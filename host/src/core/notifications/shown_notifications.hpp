@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ class ShownNotifications {
   void closed(std::string_view sender, std::uint32_t id);
   // Whether a press signalled by `sender` is about one of ours on the current server.
   [[nodiscard]] bool is_ours(std::string_view sender, std::uint32_t id) const;
+  // The page no longer wants `id` shown: it is forgotten at once, so that a press of it the
+  // server signals later does nothing. Answers the server to ask to close it, none when `id` is
+  // not one of ours on the current server (never close another program's notification).
+  [[nodiscard]] std::optional<std::string> withdraw(std::uint32_t id);
 
  private:
   using Key = std::pair<std::string, std::uint32_t>;

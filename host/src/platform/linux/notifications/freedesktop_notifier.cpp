@@ -92,7 +92,7 @@ struct ToastInFlight {
   DesktopNotifier::Shown shown;             // empty once the page has its answer
   SourceId deadline;
 
-  void answer(std::expected<void, std::string> result) {
+  void answer(std::expected<guint32, std::string> result) {
     deadline.remove();
     if (shown && !g_cancellable_is_cancelled(notifier_calls.get())) std::exchange(shown, nullptr)(std::move(result));
   }
@@ -223,10 +223,22 @@ void FreedesktopNotifier::show(const NotifyCall& call, Shown shown) {
                   // Kept with the connection that answered: only that server's presses of this id count.
                   const char* server = g_dbus_message_get_sender(reply);
                   if (state.watch && server) state.watch->shown(server, *id);
-                  toast->answer({});
+                  toast->answer(*id);
                 });
     });
   });
+}
+
+void FreedesktopNotifier::withdraw(std::uint32_t id) {
+  State& state = *state_;
+  const auto server = state.watch ? state.watch->withdraw(id) : std::nullopt;
+  if (!server) return;
+  // Addressed to the server that showed it, so another that has just taken the name over never
+  // closes a notification of its own numbered the same. Nobody waits for the answer: the id is
+  // already forgotten, so its buttons do nothing whether the server closes it or not.
+  g_dbus_connection_call(state.connection.get(), server->c_str(), kObjectPath, kInterface, "CloseNotification",
+                         g_variant_new("(u)", id), nullptr, G_DBUS_CALL_FLAGS_NONE, kAnswerWithinMs, state.calls.get(),
+                         nullptr, nullptr);
 }
 
 void FreedesktopNotifier::server_answers(Answer answer) {

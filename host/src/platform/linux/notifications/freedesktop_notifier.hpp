@@ -24,6 +24,7 @@ class FreedesktopNotifier final : public DesktopNotifier {
   FreedesktopNotifier& operator=(const FreedesktopNotifier&) = delete;
 
   void show(const NotifyCall& call, Shown shown) override;
+  void withdraw(std::uint32_t id) override;
   void server_answers(Answer answer) override;
 
  private:

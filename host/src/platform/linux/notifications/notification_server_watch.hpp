@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/notifications/shown_notifications.hpp"
@@ -26,6 +27,8 @@ class NotificationServerWatch {
 
   // `server` (the unique name that answered) has shown one of ours as `id`.
   void shown(std::string server, std::uint32_t id) { shown_.shown(std::move(server), id); }
+  // `id` is no longer to act; answers the server to close it at, none if it is not ours there.
+  std::optional<std::string> withdraw(std::uint32_t id) { return shown_.withdraw(id); }
   // The unique name of the name's current owner as last seen; empty while there is none, or
   // before the bus has said.
   const std::string& owner() const { return server_.owner(); }
