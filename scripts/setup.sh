@@ -23,6 +23,8 @@ DEBIAN_PACKAGES=(
   nodejs npm chromium
   # host tests: virtual display, private D-Bus, driver, window tools, screenshots, signing
   xvfb xauth x11-utils xdotool imagemagick dbus libglib2.0-bin webkit2gtk-driver minisign
+  # host tests: a real XEmbed system tray
+  trayer
   # publishing a release (scripts/release.sh): signing is minisign, above; the manifest is jq's
   jq
   # the Debian package (scripts/package.sh: its dependencies from dpkg-shlibdeps) and the

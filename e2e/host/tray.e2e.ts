@@ -2,7 +2,8 @@
 // menu, the item saying it is a menu, closing the window into the tray, bringing it back by "Open"
 // and by activating the icon, and "Quit". Without any tray, closing the window ends the program as
 // usual, also when the tray went away after the icon was made; a tray that comes back takes the
-// icon again.
+// icon again, and so does one that only comes after the program started (a panel that starts
+// after the login entry), of either kind.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { exitWithin, run, waitWhileRunning, type RunningProcess } from '../shared/processes';
 import { waitFor } from '../shared/wait';
@@ -10,12 +11,14 @@ import { startApp } from './harness/app';
 import { sendCloseRequest } from './harness/paths';
 import { createScratchHome, type ScratchHome } from './harness/scratch-home';
 import { TrayWatcher, visibleLabels } from './harness/tray-watcher';
-import { findWindow, windowInfo } from './harness/x11';
+import { XembedTray } from './harness/xembed-tray';
+import { findWindow, windowInfo, type WindowInfo } from './harness/x11';
 
 describe('the tray', () => {
   let home: ScratchHome;
   let app: RunningProcess | undefined;
   let watcher: TrayWatcher | undefined;
+  let xembed: XembedTray | undefined;
 
   beforeEach(() => {
     home = createScratchHome();
@@ -25,7 +28,8 @@ describe('the tray', () => {
     if (task.result?.state === 'fail') console.error(`--- app output ---\n${app?.output()}`);
     await app?.end();
     await watcher?.end();
-    app = watcher = undefined;
+    await xembed?.end();
+    app = watcher = xembed = undefined;
     home.remove();
   });
 
@@ -69,10 +73,11 @@ describe('the tray', () => {
 
   // What the app notes on standard error when the desktop's tray goes and comes back; a test
   // waits for it before it closes the window, so that the app has seen the change.
-  const waitForNote = (change: 'gone' | 'back') =>
-    waitWhileRunning(app!, `the app to note that the tray is ${change}`, async () =>
-      app!.output().includes(`the desktop's system tray is ${change}`) ? true : undefined,
-    );
+  const waitForNote = (change: 'gone' | 'back' | 'not there yet') =>
+    waitWhileRunning(app!, `the app to note that the tray is ${change}`, async () => {
+      const note = change === 'not there yet' ? 'has no system tray yet' : `the desktop's system tray is ${change}`;
+      return app!.output().includes(note) ? true : undefined;
+    });
   const startInTray = async () => {
     watcher = await TrayWatcher.start(home.env);
     app = startApp(home);
@@ -109,29 +114,43 @@ describe('the tray', () => {
     expect(await exitWithin(app!, 10_000)).toEqual({ code: 0, signal: null });
   });
 
-  const bringTrayBack: [string, (tray: TrayWatcher) => Promise<TrayWatcher>][] = [
+  const startWithoutTray = async () => {
+    app = startApp(home);
+    const window = await findWindow(home.env, 'Stillwander');
+    await waitForNote('not there yet');
+    return window;
+  };
+
+  // Each starts the app and answers its window once a tray has come (back), with that tray.
+  const trayArrives: [string, () => Promise<{ window: WindowInfo; tray: TrayWatcher }>][] = [
     [
       'a new tray watcher starts',
-      async (tray) => {
-        await tray.end();
+      async () => {
+        const window = await startInTray();
+        await watcher!.end();
         await waitForNote('gone');
-        return TrayWatcher.start(home.env);
+        return { window, tray: await TrayWatcher.start(home.env) };
       },
     ],
     [
       'the panel comes back',
-      async (tray) => {
-        await tray.setHost(false);
+      async () => {
+        const window = await startInTray();
+        await watcher!.setHost(false);
         await waitForNote('gone');
-        await tray.setHost(true);
-        return tray;
+        await watcher!.setHost(true);
+        return { window, tray: watcher! };
       },
+    ],
+    [
+      'a tray watcher starts after the program (a panel that starts after the login entry)',
+      async () => ({ window: await startWithoutTray(), tray: await TrayWatcher.start(home.env) }),
     ],
   ];
 
-  it.each(bringTrayBack)('hides the window in the tray again once %s', async (_, goAndComeBack) => {
-    const window = await startInTray();
-    watcher = await goAndComeBack(watcher!);
+  it.each(trayArrives)('hides the window in the tray once %s', async (_, arrive) => {
+    const { window, tray } = await arrive();
+    watcher = tray;
     await waitForNote('back');
     // The item is registered with the watcher there is now, with the menu it had.
     const shown = await watcher.waitUntil('the item and its menu', (tray) => visibleLabels(tray).includes('Open'));
@@ -144,10 +163,21 @@ describe('the tray', () => {
     expect(app!.status()).toBeUndefined();
   });
 
+  it('embeds its icon in an XEmbed tray that starts after it, and hides in it from then on', async () => {
+    const window = await startWithoutTray();
+    xembed = await XembedTray.start(home.env);
+    await waitForNote('back');
+    await xembed.waitForIcon('stillwander');
+
+    await closeWindow(window.id);
+    await waitUntilShown(window.id, false);
+    expect(app!.status()).toBeUndefined();
+  });
+
   it('ends the program when its window is closed in a session without a tray', async () => {
     app = startApp(home);
     const window = await findWindow(home.env, 'Stillwander');
-    // The page has asked for its tray and been refused once the settings have been read and stored.
+    // The page has set its tray up once the settings have been read and stored.
     await waitFor('the settings to be stored', async () => home.storeFile('settings.json'), 20_000);
     await closeWindow(window.id);
     expect(await exitWithin(app, 10_000)).toEqual({ code: 0, signal: null });

@@ -29,7 +29,10 @@ export interface TooltipCountdown {
 export class TrayIcon {
   private constructor(readonly rid: number) {}
 
-  /** Creates the icon; rejects with the host's text when the desktop session has no tray. */
+  /**
+   * Creates the icon, which shows in whichever tray the desktop has, now or later; rejects with
+   * the host's text when it cannot be made.
+   */
   static async create({ title, icon, menuOnLeftClick, events }: TrayIconOptions): Promise<TrayIcon> {
     return new TrayIcon(await invoke<number>('plugin:tray|new', { title, icon, menuOnLeftClick, handler: events }));
   }

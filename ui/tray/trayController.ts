@@ -47,9 +47,10 @@ export function createTrayController(): TrayController {
     handleFocusWindow: focusMainWindow,
   };
 
-  // Resolves true once the tray shows its first menu. Without a tray (the desktop has none, or
-  // the host refused) it resolves false, and closing the window goes on closing it: a hidden
-  // window with no tray icon would leave the user no way back.
+  // Resolves true once the tray shows its first menu; the host puts the icon into whichever tray
+  // the desktop has, now or later, and only asks the page about a close while there is one. When
+  // the host cannot make the icon it resolves false, and closing the window goes on closing it: a
+  // hidden window with no tray icon would leave the user no way back.
   async function setUpTray(strategy: TrayStrategy): Promise<boolean> {
     try {
       const icon = await getDefaultWindowIcon();

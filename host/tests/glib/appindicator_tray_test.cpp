@@ -106,9 +106,7 @@ TEST(AppIndicatorTray, AnIndicatorThatLostItsStartRaceIsMadeAgainAndRegisters) {
       },
       [](const char*) { return g_variant_new_boolean(TRUE); });
   TrayPresence presence(gdk_display_get_default());
-  bool known = false;
-  presence.when_known([&] { known = true; });
-  wait_until([&] { return known; }, "the watcher's first answer");
+  wait_until([&] { return presence.present(); }, "the watcher's first answer");
   ASSERT_TRUE(presence.present());
 
   bool lost = false;

@@ -11,7 +11,6 @@ namespace stillwander {
 namespace {
 
 using testing::RecordingSink;
-using testing::ReplyProbe;
 
 // What the desktop would show: one record per icon, kept after the icon is gone.
 struct ShownIcon {
@@ -25,14 +24,6 @@ struct ShownIcon {
 
 class RecordingTrayHost : public TrayHost {
  public:
-  void when_known(std::function<void()> known) override {
-    if (knows) return known();
-    waiting.push_back(std::move(known));
-  }
-  void learn() {
-    knows = true;
-    for (auto& known : std::exchange(waiting, {})) known();
-  }
   std::expected<std::unique_ptr<TrayIcon>, std::string> create(const TrayOptions& options,
                                                                std::function<void()> on_activate) override {
     if (!failure.empty()) return std::unexpected(failure);
@@ -41,8 +32,6 @@ class RecordingTrayHost : public TrayHost {
     return std::make_unique<Icon>(shown.back());
   }
 
-  bool knows = true;  // whether the session has a tray; until then the calls wait here
-  std::vector<std::function<void()>> waiting;
   std::string failure;
   std::vector<std::shared_ptr<ShownIcon>> shown;
   std::vector<std::function<void()>> activate;
@@ -147,33 +136,12 @@ TEST_F(TrayCommandsTest, ACountdownTooltipCountsOnTheHostUntilAnotherTooltipOrTh
   EXPECT_EQ(host.shown[0]->tooltip, "Break - 5:00 left");
 }
 
-TEST_F(TrayCommandsTest, ASessionWithoutATrayRejectsTheNewTrayWithTheHostsText) {
-  host.failure = "this desktop session has no system tray";
+TEST_F(TrayCommandsTest, AnIconTheHostCannotMakeRejectsTheNewTrayWithTheHostsText) {
+  host.failure = "the tray icon could not be written to /run/icons/stillwander-tray.png: No space left";
   EXPECT_EQ(commands.error_of("plugin:tray|new", {{"handler", "__CHANNEL__:1"}}),
-            "Command plugin:tray|new: this desktop session has no system tray");
+            "Command plugin:tray|new: the tray icon could not be written to /run/icons/stillwander-tray.png: No "
+            "space left");
   EXPECT_TRUE(host.shown.empty());
-}
-
-TEST_F(TrayCommandsTest, ANewTrayIsAnsweredOnceTheHostKnowsWhetherTheSessionHasATray) {
-  for (const std::string failure : {"", "this desktop session has no system tray"}) {
-    host.knows = false;
-    host.failure = failure;
-    ReplyProbe probe;
-    dispatcher.dispatch(Json{{"cmd", "plugin:tray|new"}, {"args", {{"handler", "__CHANNEL__:1"}}}}.dump(),
-                        {"main", true}, probe.reply(), page);
-    EXPECT_TRUE(probe.results.empty()) << "answered before the host knew";
-
-    host.learn();
-    ASSERT_EQ(probe.results.size(), 1u);
-    if (!failure.empty()) {
-      EXPECT_EQ(probe.results[0], CommandResult(std::unexpected("Command plugin:tray|new: " + failure)));
-      continue;
-    }
-    ASSERT_TRUE(probe.results[0].has_value());
-    EXPECT_EQ(commands.value_of("plugin:tray|set_title", {{"rid", *probe.results[0]}, {"title", "Ready"}}), Json());
-    EXPECT_EQ(host.shown.at(0)->title, "Ready");
-  }
-  EXPECT_EQ(host.shown.size(), 1u);
 }
 
 TEST_F(TrayCommandsTest, BadArgumentsAreRejectedNamingTheArgument) {

@@ -1,6 +1,5 @@
 #include "core/tray/tray_commands.hpp"
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,19 +55,14 @@ void register_tray_commands(Dispatcher& dispatcher, TrayService& trays) {
                                         return Json(trays.add_menu(std::move(entries), args.channel("handler")));
                                       }},
                                  });
-  // Answered once the host knows whether the session has a tray, which right after the start it
-  // may not yet; the arguments are read first, while a wrong one can still reject the call.
+  // The host's own failure is the call's rejection as it is, naming no argument.
   dispatcher.add(PermissionSet::builtin_name("tray", "new"), [&trays](Invocation& call) {
     const Args& args = call.args;
     TrayOptions options{args.optional<std::string>("title").value_or(""), wants_icon(args)};
     args.optional<bool>("menuOnLeftClick");  // checked for its type only, see the header
-    auto events = args.channel("handler");
-    auto reply = std::make_shared<Reply>(std::move(call.reply));
-    trays.add_tray(std::move(options), std::move(events),
-                   [reply, command = args.command()](std::expected<ResourceId, std::string> id) {
-                     if (!id) return reply->reject(command_failure(command, id.error()));
-                     reply->resolve(Json(*id));
-                   });
+    const auto id = trays.add_tray(std::move(options), args.channel("handler"));
+    if (!id) return call.reply.reject(command_failure(args.command(), id.error()));
+    call.reply.resolve(Json(*id));
   });
   dispatcher.add_service("tray",
                          {

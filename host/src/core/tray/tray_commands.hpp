@@ -8,8 +8,8 @@ namespace stillwander {
 // "plugin:menu|new" {items: [{id, text}, ...], handler: channel} -> rid; choosing an entry sends
 //   {id} on the handler channel.
 // "plugin:tray|new" {title?, icon?, menuOnLeftClick?, handler: channel} -> rid, or a rejection
-//   with the host's text when this session has no tray, answered once the host knows which
-//   (right after the start that can take a moment); activating the icon itself sends
+//   with the host's text when the icon cannot be made; the icon goes into the desktop's tray
+//   whenever there is one, also one that comes later; activating the icon itself sends
 //   {type: "DoubleClick"} on the handler channel. The icon is always the program's own, and
 //   the menu always opens on a left click (the desktop's tray decides, not the program).
 // "plugin:tray|set_menu" {rid, menu}, "plugin:tray|set_tooltip" {rid, tooltip},

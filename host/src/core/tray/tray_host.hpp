@@ -34,15 +34,14 @@ class TrayIcon {
   virtual void set_title(const std::string& title) = 0;
 };
 
-// Makes tray icons. It fails with a text the page can show when this session has nowhere to put
-// one, so the page never hides its window behind an icon nobody can see. Whether the session has
-// somewhere may take the host a moment to learn after the start.
+// Makes tray icons. An icon is made whether or not the desktop shows a tray at the moment: a panel
+// often starts after the program at login, or restarts, and the icon goes into whichever tray
+// there is from then on. Whether a close hides the window is decided when the close comes, by
+// whether a tray is there then, so no window hides behind an icon nobody can see.
 class TrayHost {
  public:
   virtual ~TrayHost() = default;
-  // Runs `known` once the host knows whether this session has a tray: at once when it does, else
-  // later on the main thread. Until then, create() would refuse a tray it could make a moment later.
-  virtual void when_known(std::function<void()> known) = 0;
+  // Fails with a text the page can show when the icon cannot be made at all.
   // `on_activate` runs when the user activates the icon itself rather than a menu entry.
   virtual std::expected<std::unique_ptr<TrayIcon>, std::string> create(const TrayOptions& options,
                                                                        std::function<void()> on_activate) = 0;

@@ -15,16 +15,12 @@ ResourceId TrayService::add_menu(std::vector<MenuEntry> entries, Channel on_choi
   return id;
 }
 
-void TrayService::add_tray(TrayOptions options, Channel events, TrayAdded added) {
-  // A service gone by then makes nothing; `added` is let go unanswered.
-  host_.when_known(
-      liveness_.guard([this, options = std::move(options), events = std::move(events), added = std::move(added)] {
-        auto icon = host_.create(options, [events] { events.send(Json{{"type", "DoubleClick"}}); });
-        if (!icon) return added(std::unexpected(icon.error()));
-        const ResourceId id = resources_.next_id();
-        trays_.emplace(id, std::move(*icon));
-        added(id);
-      }));
+std::expected<ResourceId, std::string> TrayService::add_tray(const TrayOptions& options, Channel events) {
+  auto icon = host_.create(options, [events = std::move(events)] { events.send(Json{{"type", "DoubleClick"}}); });
+  if (!icon) return std::unexpected(icon.error());
+  const ResourceId id = resources_.next_id();
+  trays_.emplace(id, std::move(*icon));
+  return id;
 }
 
 std::expected<void, ArgumentProblem> TrayService::set_menu(ResourceId tray_id, ResourceId menu_id) {

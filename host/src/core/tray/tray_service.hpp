@@ -31,13 +31,10 @@ class TrayService {
   // which closes them through `close`; `now` is the monotonic clock of tooltip countdowns.
   TrayService(TrayHost& host, Resources& resources, Scheduler& scheduler, TooltipCountdown::Clock now);
 
-  using TrayAdded = std::function<void(std::expected<ResourceId, std::string>)>;
-
   ResourceId add_menu(std::vector<MenuEntry> entries, Channel on_choice);
-  // Makes the tray once the host knows whether the session has one, and calls `added` with its id
-  // or the host's refusal: at once, or later on the main thread. `events` receives
+  // Makes a tray and answers its id, or the host's failure. `events` receives
   // {"type": "DoubleClick"} when the user activates the icon itself.
-  void add_tray(TrayOptions options, Channel events, TrayAdded added);
+  std::expected<ResourceId, std::string> add_tray(const TrayOptions& options, Channel events);
 
   // Each fails when `tray` (the call's "rid") or `menu` names nothing open.
   std::expected<void, ArgumentProblem> set_menu(ResourceId tray, ResourceId menu);
@@ -65,7 +62,6 @@ class TrayService {
   Scheduler& scheduler_;
   TooltipCountdown::Clock now_;
   Resources& resources_;
-  Liveness liveness_;
 };
 
 }  // namespace stillwander

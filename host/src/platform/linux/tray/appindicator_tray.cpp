@@ -155,7 +155,6 @@ class AppIndicatorIcon : public TrayIcon {
 
 std::expected<std::unique_ptr<TrayIcon>, std::string> AppIndicatorTrayHost::create(const TrayOptions& options,
                                                                                    std::function<void()> on_activate) {
-  if (auto present = presence_.check(); !present) return std::unexpected(present.error());
   // The indicator library talks over the process's shared session connection; this is the same one.
   GErrorPtr error;
   auto bus = GObjectRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, out_ptr(error)));

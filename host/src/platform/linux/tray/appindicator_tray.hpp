@@ -14,14 +14,13 @@ namespace stillwander::platform {
 // own icon is written there once, when the first tray is made.
 class AppIndicatorTrayHost : public TrayHost {
  public:
-  // `presence` is asked when a tray is made, so none is made where nobody would see it;
+  // `presence` tells an indicator whether a watcher it has not found is there to be found;
   // `icon_folder` is a folder of the user's that the indicator (and a panel) can read.
   // `presence` and `main_thread` must outlive the host.
   AppIndicatorTrayHost(TrayPresence& presence, std::filesystem::path icon_folder, RgbaImage icon,
                        MainThread& main_thread)
       : presence_(presence), icon_folder_(std::move(icon_folder)), icon_(std::move(icon)), main_thread_(main_thread) {}
 
-  void when_known(std::function<void()> known) override { presence_.when_known(std::move(known)); }
   std::expected<std::unique_ptr<TrayIcon>, std::string> create(const TrayOptions& options,
                                                                std::function<void()> on_activate) override;
 

@@ -19,27 +19,19 @@ TrayPresence::TrayPresence(GdkDisplay* display)
   changed();
 }
 
-void TrayPresence::when_known(std::function<void()> known) {
-  if (present_.has_value()) return known();
-  waiting_.push_back(std::move(known));
-}
-
-std::expected<void, std::string> TrayPresence::check() const {
-  if (present()) return {};
-  return std::unexpected(
-      "this desktop session has no system tray (no StatusNotifierWatcher with a registered host on "
-      "the session bus and no XEmbed tray on the display), so the window stays open instead of "
-      "hiding in the tray");
-}
-
 void TrayPresence::changed() {
   const bool present = either_present();
   // An XEmbed tray is enough to know there is one; without it, the watcher's answer decides.
   const bool first = !present_;
   if (first && !present && !status_notifier_.known()) return;
   if (std::exchange(present_, present) == present) return;  // the other kind of tray is still there
+  if (first && present) return;
+  // At login the panel often starts after the program: the icon goes into it once it comes.
   if (first) {
-    for (auto& known : std::exchange(waiting_, {})) known();
+    std::fprintf(stderr,
+                 "Stillwander: this desktop session has no system tray yet (no StatusNotifierWatcher with a "
+                 "registered host on the session bus and no XEmbed tray on the display), so closing the window "
+                 "ends Stillwander until one appears\n");
     return;
   }
   std::fprintf(stderr, present ? "Stillwander: the desktop's system tray is back\n"

@@ -2,11 +2,7 @@
 
 #include <gdk/gdk.h>
 
-#include <expected>
-#include <functional>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "platform/linux/tray/status_notifier_host_watch.hpp"
 #include "platform/linux/tray/xembed_tray_watch.hpp"
@@ -29,13 +25,8 @@ class TrayPresence {
 
   // False also while not known yet.
   bool present() const { return present_.value_or(false); }
-  // Runs `known` once whether there is a tray is known: at once when it is, else on the main loop
-  // when the first answer comes (within the watcher's two seconds).
-  void when_known(std::function<void()> known);
   // Whether a StatusNotifierWatcher owns its name on the session bus, so an indicator should find it.
   bool status_notifier_watcher() const { return status_notifier_.watcher_owned(); }
-  // Fails, saying what is missing, while there is no tray (or none is known yet).
-  std::expected<void, std::string> check() const;
 
  private:
   bool either_present() const { return status_notifier_.registered() || xembed_.present(); }
@@ -44,7 +35,6 @@ class TrayPresence {
   StatusNotifierHostWatch status_notifier_;
   XembedTrayWatch xembed_;
   std::optional<bool> present_;
-  std::vector<std::function<void()>> waiting_;
 };
 
 }  // namespace stillwander::platform
