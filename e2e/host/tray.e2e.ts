@@ -54,6 +54,14 @@ describe('the tray', () => {
     expect(visibleLabels(ready)).toEqual(['Start', 'Open', 'Quit']);
     expect(['Stillwander - Ready', 'Focus - 25:00 left']).toContain(ready.title);
     expect(ready.label).toBe(ready.title);
+    expect(ready.tooltip).toBe(ready.title);
+
+    // Panels that read the ToolTip property on hover (LXQt, KDE Plasma) see the countdown too.
+    await watcher.click('Start');
+    const counting = await watcher.waitUntil('the countdown in the tooltip', (shown) =>
+      /^Focus - 24:\d\d left$/.test(shown.tooltip ?? ''),
+    );
+    expect(counting.label).toBe(counting.tooltip);
 
     await closeWindow(window.id);
     await waitUntilShown(window.id, false);
@@ -92,6 +100,7 @@ describe('the tray', () => {
     await startInTray();
     const all = await watcher!.readItem('GetAll');
     expect(all).toContain("'ItemIsMenu': <true>");
+    expect(all).toMatch(/'ToolTip': <\('', @a\(iiay\) \[\], '(Stillwander - Ready|Focus - 25:00 left)', ''\)>/);
     expect(all).toContain("'Id': <'stillwander'>");
     expect(all).toContain("'Menu': <objectpath '/org/ayatana/NotificationItem/stillwander/");
     expect(await watcher!.readItem('Get', ['ItemIsMenu'])).toBe('(<true>,)\n');

@@ -10,6 +10,8 @@ export interface TraySnapshot {
   items: number;
   title?: string;
   label?: string;
+  /** The title of the item's ToolTip property. */
+  tooltip?: string;
   status?: string;
   menu?: { id: number; label: string; visible: boolean }[];
 }

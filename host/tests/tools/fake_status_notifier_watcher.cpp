@@ -4,7 +4,8 @@
 //
 // It also plays the panel, through its own interface org.stillwander.TestWatcher on the same
 // object, each method answering once done:
-//   Snapshot()         prints {"snapshot": {"items": n, "title": ..., "label": ..., "status": ...,
+//   Snapshot()         prints {"snapshot": {"items": n, "title": ..., "label": ..., "tooltip": (the
+//                      ToolTip's title), "status": ...,
 //                      "menu": [{"id": i, "label": ..., "visible": b}, ...]}} for the latest item
 //                      (items 0 and nothing else when none is registered)
 //   Click(s label)     sends the dbusmenu "clicked" event for the visible entry with that label
@@ -106,16 +107,32 @@ Json menu_entries(GDBusConnection* bus, const Item& item, const std::string& men
   return entries;
 }
 
+// The title of the item's ToolTip `(sa(iiay)ss)`, what LXQt and KDE Plasma show on hover.
+std::string tooltip_title(GDBusConnection* bus, const Item& item) {
+  GVariant* reply = call(bus, item, item.path.c_str(), "org.freedesktop.DBus.Properties", "Get",
+                         g_variant_new("(ss)", kItemInterface, "ToolTip"), nullptr);
+  if (!reply) return "";
+  GVariant* value = nullptr;
+  g_variant_get(reply, "(v)", &value);
+  std::string title;
+  if (g_variant_is_of_type(value, G_VARIANT_TYPE("(sa(iiay)ss)"))) {
+    const char* text = "";
+    g_variant_get_child(value, 2, "&s", &text);
+    title = text;
+  }
+  g_variant_unref(value);
+  g_variant_unref(reply);
+  return title;
+}
+
 Json snapshot(GDBusConnection* bus) {
   if (items.empty()) return {{"items", 0}};
   const Item& item = items.back();
   const auto text = [&](const char* name) { return string_property(bus, item, name).value_or(""); };
   const auto menu_path = string_property(bus, item, "Menu", "o");
-  return {{"items", items.size()},
-          {"title", text("Title")},
-          {"label", text("XAyatanaLabel")},
-          {"status", text("Status")},
-          {"menu", menu_path ? menu_entries(bus, item, *menu_path) : Json::array()}};
+  return {{"items", items.size()},          {"title", text("Title")},
+          {"label", text("XAyatanaLabel")}, {"tooltip", tooltip_title(bus, item)},
+          {"status", text("Status")},       {"menu", menu_path ? menu_entries(bus, item, *menu_path) : Json::array()}};
 }
 
 // Sends "clicked" for the visible entry labelled `label`; false when there is none.

@@ -12,7 +12,7 @@
 #include "platform/linux/glib/glib_ptr.hpp"
 #include "platform/linux/image/rgba_pixbuf.hpp"
 #include "platform/linux/tray/item_activation_watch.hpp"
-#include "platform/linux/tray/item_is_menu_filter.hpp"
+#include "platform/linux/tray/item_property_filter.hpp"
 
 namespace stillwander::platform {
 
@@ -49,8 +49,8 @@ void retire(GObjectRef<AppIndicator> indicator) {
 class AppIndicatorIcon : public TrayIcon {
  public:
   AppIndicatorIcon(IndicatorSpec spec, std::string title, TrayPresence& presence,
-                   std::unique_ptr<ItemIsMenuFilter> is_menu, std::unique_ptr<ItemActivationWatch> activation)
-      : is_menu_(std::move(is_menu)),
+                   std::unique_ptr<ItemPropertyFilter> properties, std::unique_ptr<ItemActivationWatch> activation)
+      : properties_(std::move(properties)),
         activation_(std::move(activation)),
         presence_(presence),
         spec_(std::move(spec)),
@@ -69,9 +69,11 @@ class AppIndicatorIcon : public TrayIcon {
     show_menu();
   }
 
-  // There is no tooltip in the indicator protocol: the title is what panels without labels show
-  // on hover, and the label is shown beside the icon by panels that have labels.
+  // The indicator library serves no tooltip: the title is what panels without labels show on
+  // hover, the label is shown beside the icon by panels that have labels, and the ToolTip
+  // property added on the bus is what LXQt and KDE Plasma show on hover.
   void set_tooltip(const std::string& text) override {
+    properties_->set_tooltip(text);
     title_ = text;
     label_ = text;
     app_indicator_set_title(indicator_.get(), text.c_str());
@@ -137,7 +139,7 @@ class AppIndicatorIcon : public TrayIcon {
     });
   }
 
-  std::unique_ptr<ItemIsMenuFilter> is_menu_;
+  std::unique_ptr<ItemPropertyFilter> properties_;
   std::unique_ptr<ItemActivationWatch> activation_;
   TrayPresence& presence_;
   const IndicatorSpec spec_;
@@ -166,11 +168,11 @@ std::expected<std::unique_ptr<TrayIcon>, std::string> AppIndicatorTrayHost::crea
   const std::string id = number == 1 ? "stillwander" : "stillwander_" + std::to_string(number);
   const std::string item_path = "/org/ayatana/NotificationItem/" + id;
   // In place before the item is announced, so that a panel's first reading of it already says
-  // that it is a menu.
-  auto is_menu = std::make_unique<ItemIsMenuFilter>(bus.get(), item_path);
+  // that it is a menu, and shows the title as its tooltip until there is a tooltip.
+  auto properties = std::make_unique<ItemPropertyFilter>(bus.get(), item_path, options.title);
   auto activation = std::make_unique<ItemActivationWatch>(bus.get(), item_path, main_thread_, std::move(on_activate));
   return std::make_unique<AppIndicatorIcon>(IndicatorSpec{id, options.with_icon ? kIconName : "", icon_folder_},
-                                            options.title, presence_, std::move(is_menu), std::move(activation));
+                                            options.title, presence_, std::move(properties), std::move(activation));
 }
 
 std::expected<void, std::string> AppIndicatorTrayHost::write_icon_once() {

@@ -1,4 +1,4 @@
-#include "platform/linux/tray/item_is_menu_filter.hpp"
+#include "platform/linux/tray/item_property_filter.hpp"
 
 #include <mutex>
 #include <set>
@@ -14,9 +14,12 @@ namespace {
 constexpr std::string_view kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr std::string_view kItemInterface = "org.kde.StatusNotifierItem";
 constexpr const char* kItemIsMenu = "ItemIsMenu";
+constexpr const char* kToolTip = "ToolTip";
 
 using VariantPtr = GUniquePtr<GVariant, g_variant_unref>;
 using VariantDictPtr = GUniquePtr<GVariantDict, g_variant_dict_unref>;
+
+}  // namespace
 
 // What the filter, which runs on the bus's own thread, works with. The GetAll calls whose
 // answers have not gone out yet are known by their caller and serial, as the answer names them.
@@ -25,9 +28,12 @@ struct FilterState {
   const std::string item_path;
   std::mutex mutex;
   std::set<std::pair<std::string, guint32>> awaited;
+  std::string tooltip;
 };
 
-enum class PropertyCall { kOther, kGetItemIsMenu, kGetAllOfItem };
+namespace {
+
+enum class PropertyCall { kOther, kGetItemIsMenu, kGetToolTip, kGetAllOfItem };
 
 PropertyCall property_call(GDBusMessage* message, std::string_view item_path) {
   if (g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return PropertyCall::kOther;
@@ -42,8 +48,9 @@ PropertyCall property_call(GDBusMessage* message, std::string_view item_path) {
   const char* property = nullptr;
   if (method == "Get" && g_variant_is_of_type(body, G_VARIANT_TYPE("(ss)"))) {
     g_variant_get(body, "(&s&s)", &asked_interface, &property);
-    return asked_interface == kItemInterface && std::string_view(property) == kItemIsMenu ? PropertyCall::kGetItemIsMenu
-                                                                                          : PropertyCall::kOther;
+    if (asked_interface != kItemInterface) return PropertyCall::kOther;
+    if (std::string_view(property) == kItemIsMenu) return PropertyCall::kGetItemIsMenu;
+    return std::string_view(property) == kToolTip ? PropertyCall::kGetToolTip : PropertyCall::kOther;
   }
   if (method == "GetAll" && g_variant_is_of_type(body, G_VARIANT_TYPE("(s)"))) {
     g_variant_get(body, "(&s)", &asked_interface);
@@ -56,16 +63,26 @@ bool expects_reply(GDBusMessage* call) {
   return (g_dbus_message_get_flags(call) & G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED) == 0;
 }
 
-void answer_item_is_menu(GDBusConnection* bus, GDBusMessage* call) {
-  if (!expects_reply(call)) return;
-  auto reply = GObjectRef<GDBusMessage>::adopt(g_dbus_message_new_method_reply(call));
-  g_dbus_message_set_body(reply.get(), g_variant_new("(v)", g_variant_new_boolean(TRUE)));
-  g_dbus_connection_send_message(bus, reply.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+// No icon of its own (panels show the item's) and no description: the countdown says it all.
+GVariant* tooltip_value(FilterState& state) {
+  const std::lock_guard lock(state.mutex);
+  return g_variant_new("(s@a(iiay)ss)", "", g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0),
+                       state.tooltip.c_str(), "");
 }
 
-// A copy of the library's answer to GetAll with ItemIsMenu among the properties, or none when
-// the answer is not the property list (or cannot be copied), which then goes out as it is.
-GObjectRef<GDBusMessage> with_item_is_menu(GDBusMessage* answer) {
+void answer(GDBusConnection* bus, GDBusMessage* call, GVariant* value) {
+  g_variant_ref_sink(value);
+  if (expects_reply(call)) {
+    auto reply = GObjectRef<GDBusMessage>::adopt(g_dbus_message_new_method_reply(call));
+    g_dbus_message_set_body(reply.get(), g_variant_new("(v)", value));
+    g_dbus_connection_send_message(bus, reply.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+  }
+  g_variant_unref(value);
+}
+
+// A copy of the library's answer to GetAll with ItemIsMenu and ToolTip among the properties, or
+// none when the answer is not the property list (or cannot be copied), which then goes out as it is.
+GObjectRef<GDBusMessage> with_added_properties(GDBusMessage* answer, FilterState& state) {
   GVariant* body = g_dbus_message_get_body(answer);
   if (g_dbus_message_get_message_type(answer) != G_DBUS_MESSAGE_TYPE_METHOD_RETURN || !body ||
       !g_variant_is_of_type(body, G_VARIANT_TYPE("(a{sv})")))
@@ -76,6 +93,7 @@ GObjectRef<GDBusMessage> with_item_is_menu(GDBusMessage* answer) {
   VariantPtr properties(g_variant_get_child_value(body, 0));
   VariantDictPtr dict(g_variant_dict_new(properties.get()));
   g_variant_dict_insert_value(dict.get(), kItemIsMenu, g_variant_new_boolean(TRUE));
+  g_variant_dict_insert_value(dict.get(), kToolTip, tooltip_value(state));
   GVariant* listed = g_variant_dict_end(dict.get());
   g_dbus_message_set_body(copy.get(), g_variant_new_tuple(&listed, 1));
   return copy;
@@ -83,8 +101,8 @@ GObjectRef<GDBusMessage> with_item_is_menu(GDBusMessage* answer) {
 
 GDBusMessage* on_incoming(GDBusConnection* bus, GDBusMessage* message, FilterState& state) {
   const PropertyCall call = property_call(message, state.item_path);
-  if (call == PropertyCall::kGetItemIsMenu) {
-    answer_item_is_menu(bus, message);
+  if (call == PropertyCall::kGetItemIsMenu || call == PropertyCall::kGetToolTip) {
+    answer(bus, message, call == PropertyCall::kGetItemIsMenu ? g_variant_new_boolean(TRUE) : tooltip_value(state));
     g_object_unref(message);
     return nullptr;  // the library would answer that there is no such property
   }
@@ -105,7 +123,7 @@ GDBusMessage* on_outgoing(GDBusMessage* message, FilterState& state) {
     const std::lock_guard lock(state.mutex);
     if (state.awaited.erase({destination, g_dbus_message_get_reply_serial(message)}) == 0) return message;
   }
-  auto rewritten = with_item_is_menu(message);
+  auto rewritten = with_added_properties(message, state);
   if (!rewritten) return message;
   g_object_unref(message);
   return g_object_ref(rewritten.get());
@@ -119,13 +137,24 @@ GDBusMessage* on_message(GDBusConnection* bus, GDBusMessage* message, gboolean i
 
 }  // namespace
 
-ItemIsMenuFilter::ItemIsMenuFilter(GDBusConnection* bus, std::string item_path)
-    : bus_(GObjectRef<GDBusConnection>::add_ref(bus)) {
-  auto* state = new FilterState{std::move(item_path), {}, {}};
-  filter_id_ = g_dbus_connection_add_filter(bus_.get(), on_message, state,
+ItemPropertyFilter::ItemPropertyFilter(GDBusConnection* bus, std::string item_path, std::string tooltip)
+    : bus_(GObjectRef<GDBusConnection>::add_ref(bus)),
+      item_path_(item_path),
+      state_(new FilterState{std::move(item_path), {}, {}, std::move(tooltip)}) {
+  filter_id_ = g_dbus_connection_add_filter(bus_.get(), on_message, state_,
                                             [](gpointer data) { delete static_cast<FilterState*>(data); });
 }
 
-ItemIsMenuFilter::~ItemIsMenuFilter() { g_dbus_connection_remove_filter(bus_.get(), filter_id_); }
+ItemPropertyFilter::~ItemPropertyFilter() { g_dbus_connection_remove_filter(bus_.get(), filter_id_); }
+
+void ItemPropertyFilter::set_tooltip(std::string text) {
+  {
+    const std::lock_guard lock(state_->mutex);
+    if (state_->tooltip == text) return;
+    state_->tooltip = std::move(text);
+  }
+  g_dbus_connection_emit_signal(bus_.get(), nullptr, item_path_.c_str(), std::string(kItemInterface).c_str(),
+                                "NewToolTip", nullptr, nullptr);
+}
 
 }  // namespace stillwander::platform
