@@ -44,7 +44,7 @@ describe('the settings page', () => {
     await settingSwitch(page, 'Auto Start Break').click();
     await settingSwitch(page, 'Enable Notifications').click();
     await settingSwitch(page, "Notice when I'm away").click();
-    await page.getByLabel('Away after', { exact: true }).fill('12');
+    await page.getByLabel('Away after (minutes)', { exact: true }).fill('12');
 
     const changed = {
       ...defaultSettings,
@@ -64,7 +64,7 @@ describe('the settings page', () => {
     expect(await isOn(page, 'Auto Start Focus')).toBe(true);
     expect(await isOn(page, 'Enable Notifications')).toBe(false);
     expect(await isOn(page, "Notice when I'm away")).toBe(false);
-    expect(await page.getByLabel('Away after', { exact: true }).inputValue()).toBe('12');
+    expect(await page.getByLabel('Away after (minutes)', { exact: true }).inputValue()).toBe('12');
     expect(await storedSettings(page)).toEqual(changed);
   });
 
@@ -145,9 +145,9 @@ describe('the settings page', () => {
         'Auto Start Break',
         'Auto Start Focus',
         "Notice when I'm away",
-        'Away after',
+        'Away after (minutes)',
         'Hold breaks while I present',
-        'Hold at most',
+        'Hold at most (minutes)',
         'Enable Notifications',
         'Test Notification',
         'Start on system boot',

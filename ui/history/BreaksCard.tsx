@@ -16,7 +16,7 @@ const plural = (count: number, one: string, many: string) => `${count} ${count =
 
 /**
  * The breaks per day of the last 7 or 30 days, as a chart and as a table: the table is always
- * there for screen readers, and shows for everyone on "Show as table".
+ * there for screen readers, and shows for everyone on "Show as table" ("Show as chart" goes back).
  */
 export function BreaksCard({ days }: { days: DayFigures[] }) {
   const [period, setPeriod] = useState<(typeof PERIODS)[number]>(7);
@@ -52,15 +52,9 @@ export function BreaksCard({ days }: { days: DayFigures[] }) {
         {!showsTable && <Legend />}
         <BreaksTable id={tableId} days={shown} caption={caption} visible={showsTable} />
         <div>
-          <Button
-            variant="outline"
-            size="sm"
-            aria-pressed={showsTable}
-            aria-controls={tableId}
-            className="aria-pressed:bg-accent"
-            onClick={() => setShowsTable((shows) => !shows)}
-          >
-            Show as table
+          {/* Named after what a press does next, so the name never says what is already shown. */}
+          <Button variant="outline" size="sm" aria-controls={tableId} onClick={() => setShowsTable((shows) => !shows)}>
+            {showsTable ? 'Show as chart' : 'Show as table'}
           </Button>
         </div>
       </CardContent>

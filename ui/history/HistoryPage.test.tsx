@@ -126,10 +126,14 @@ describe('HistoryPage', () => {
     expect(cells('Mon, Jan 4')).toEqual(['0', '0', '1', '1', '0', '0']);
     expect(within(table).getAllByRole('row')).toHaveLength(2 + 7);
     await user.click(button('Show as table'));
-    expect(button('Show as table')).toHaveAttribute('aria-pressed', 'true');
+    // The button now says what its next press does, and keeps the focus.
+    expect(button('Show as chart')).toHaveFocus();
+    expect(button('Show as chart')).not.toHaveAttribute('aria-pressed');
     expect(table).not.toHaveClass('sr-only');
     expect(screen.queryByRole('img')).not.toBeInTheDocument();
-    await user.click(button('Show as table'));
+    await user.click(button('Show as chart'));
+    expect(button('Show as table')).toHaveFocus();
+    expect(table).toHaveClass('sr-only');
 
     await user.click(button('Last 30 days'));
     expect(button('Last 30 days')).toHaveAttribute('aria-pressed', 'true');

@@ -20,12 +20,13 @@ export function TodayCard({ today, streak }: { today: TodayFigures; streak: numb
         </CardTitle>
       </CardHeader>
       <CardContent>
-        <dl className="grid grid-cols-2 gap-4 sm:grid-cols-5">
+        {/* As many columns as fit with each figure and term on one line; the rest go on a new row. */}
+        <dl className="grid grid-cols-[repeat(auto-fit,minmax(8.5rem,1fr))] gap-4">
           {figures.map(([term, value]) => (
             <div key={term} className="grid content-start gap-1">
               {/* The term comes first for screen readers, under its figure on screen. */}
               <dt className="row-start-2 text-sm text-muted-foreground">{term}</dt>
-              <dd className="row-start-1 text-2xl font-semibold tabular-nums">{value}</dd>
+              <dd className="row-start-1 text-2xl font-semibold whitespace-nowrap tabular-nums">{value}</dd>
             </div>
           ))}
         </dl>

@@ -14,7 +14,7 @@ export function AwayCard() {
         checked={settings.awayAware}
         onChange={() => updateSettings({ awayAware: !settings.awayAware })}
       />
-      <MinutesInput field="awayAfterMinutes" id="away-after" label="Away after" />
+      <MinutesInput field="awayAfterMinutes" id="away-after" label="Away after (minutes)" />
     </SettingsCard>
   );
 }

@@ -14,7 +14,7 @@ export function DontInterruptCard() {
         checked={settings.holdBreaksWhenBusy}
         onChange={() => updateSettings({ holdBreaksWhenBusy: !settings.holdBreaksWhenBusy })}
       />
-      <MinutesInput field="holdAtMostMinutes" id="hold-at-most" label="Hold at most" />
+      <MinutesInput field="holdAtMostMinutes" id="hold-at-most" label="Hold at most (minutes)" />
     </SettingsCard>
   );
 }

@@ -52,8 +52,8 @@ describe('SettingsPage', () => {
       ['Focus Duration (minutes)', 'focus-duration'],
       ['Break Duration (minutes)', 'break-duration'],
       ['Snooze Duration (minutes)', 'snooze-duration'],
-      ['Away after', 'away-after'],
-      ['Hold at most', 'hold-at-most'],
+      ['Away after (minutes)', 'away-after'],
+      ['Hold at most (minutes)', 'hold-at-most'],
     ]) {
       const input = field(label);
       expect(input).toHaveAttribute('id', id);
@@ -85,8 +85,8 @@ describe('SettingsPage', () => {
     await waitFor(() => expect(field('Focus Duration (minutes)')).toHaveValue('20'));
     expect(field('Break Duration (minutes)')).toHaveValue('10');
     expect(field('Snooze Duration (minutes)')).toHaveValue('1.5');
-    expect(field('Away after')).toHaveValue('10');
-    expect(field('Hold at most')).toHaveValue('45');
+    expect(field('Away after (minutes)')).toHaveValue('10');
+    expect(field('Hold at most (minutes)')).toHaveValue('45');
   });
 
   describe('a duration field', () => {
@@ -125,7 +125,7 @@ describe('SettingsPage', () => {
       },
       {
         case: 'the away time is kept in minutes',
-        label: 'Away after',
+        label: 'Away after (minutes)',
         keys: '12',
         shown: '12',
         seconds: 12,
@@ -133,7 +133,7 @@ describe('SettingsPage', () => {
       },
       {
         case: 'an away time of 0 is 5 minutes once left',
-        label: 'Away after',
+        label: 'Away after (minutes)',
         keys: '0',
         shown: '',
         seconds: 0,
@@ -141,7 +141,7 @@ describe('SettingsPage', () => {
       },
       {
         case: 'a hold limit cleared is 30 minutes once left',
-        label: 'Hold at most',
+        label: 'Hold at most (minutes)',
         keys: '',
         shown: '',
         seconds: 0,
@@ -160,8 +160,8 @@ describe('SettingsPage', () => {
         'Focus Duration (minutes)': 'focusDuration',
         'Break Duration (minutes)': 'breakDuration',
         'Snooze Duration (minutes)': 'snoozeDuration',
-        'Away after': 'awayAfterMinutes',
-        'Hold at most': 'holdAtMostMinutes',
+        'Away after (minutes)': 'awayAfterMinutes',
+        'Hold at most (minutes)': 'holdAtMostMinutes',
       } as const;
       const { user, storedSettings } = await renderSettingsPage({ stored: { ...customised, focusDuration: 3000 } });
       const name = durationField[label as keyof typeof durationField];
@@ -234,11 +234,11 @@ describe('SettingsPage', () => {
 
   it('the hold switch and its limit work from the keyboard', async () => {
     const { user, storedSettings } = await renderSettingsPage({ stored: customised });
-    await waitFor(() => expect(field('Hold at most')).toHaveValue('45'));
+    await waitFor(() => expect(field('Hold at most (minutes)')).toHaveValue('45'));
     toggle('Hold breaks while I present').focus();
     await user.keyboard(' ');
     await user.tab();
-    expect(field('Hold at most')).toHaveFocus();
+    expect(field('Hold at most (minutes)')).toHaveFocus();
     await user.keyboard('{Backspace}{Backspace}90');
     await waitFor(() =>
       expect(storedSettings()).toEqual({ ...customised, holdBreaksWhenBusy: true, holdAtMostMinutes: 90 }),

@@ -47,6 +47,25 @@ describe('Toaster', () => {
       expect(visibleTitles()).toEqual(['Three', 'Two', 'One']);
     });
 
+    it('keeps the fourth of four messages raised at once until one goes, then shows it for its 4 s', () => {
+      render(<Toaster />);
+      raise(
+        () => toast.error('One', { description: 'Kept as raised' }),
+        () => toast('Two'),
+        () => toast('Three'),
+        () => toast('Four'),
+      );
+      advance(3900);
+      expect(visibleTitles()).toEqual(['Four', 'Three', 'Two']);
+      advance(1000);
+      expect(visibleTitles()).toEqual(['OneKept as raised']);
+      expect(screen.getByRole('listitem')).toHaveAttribute('data-type', 'error');
+      advance(3500);
+      expect(visibleTitles()).toEqual(['OneKept as raised']);
+      advance(1000);
+      expect(visibleTitles()).toEqual([]);
+    });
+
     it('closes a message after 4 s unless its sender gives another length', () => {
       render(<Toaster />);
       raise(

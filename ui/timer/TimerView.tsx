@@ -32,7 +32,12 @@ export function TimerView() {
             isTimerActive={isTimerActive}
           />
         </ProgressRing>
-        {view.nextLine !== null && <NextLine text={view.nextLine} />}
+        {/* The line's place is kept while it is absent, so nothing moves when it comes or goes:
+            the buttons stay where the pointer is. Two lines high, for the longest messages, and
+            close under the ring, as that place is empty most of the time. */}
+        <div className="mt-4 flex h-14 w-full items-center justify-center">
+          {view.nextLine !== null && <NextLine text={view.nextLine} />}
+        </div>
         {!view.isBreakDialogOpen && <Announcement text={announcement} />}
         <div className="absolute inset-x-0 -bottom-10 flex justify-center">
           <TimerControls
@@ -66,7 +71,7 @@ export function TimerView() {
 /** What comes after this phase; it rises into place when it appears and simply goes when it ends. */
 const NextLine = memo(function NextLine({ text }: { text: string }) {
   return (
-    <p className="mt-16 text-center text-lg font-medium text-gray-500 motion-safe:animate-rise-in motion-reduce:animate-fade-in dark:text-gray-400">
+    <p className="text-center text-lg font-medium text-balance text-gray-500 motion-safe:animate-rise-in motion-reduce:animate-fade-in dark:text-gray-400">
       {text}
     </p>
   );

@@ -24,13 +24,17 @@ export interface StatusLineProps {
  * The line under the digits: "Paused", the activity of the running phase, or an idle message
  * drawn anew each time the line is drawn. Kept apart from the digits so the once-a-second render
  * passes it by.
+ *
+ * Its box is as wide as the ring's inner circle is at the box's lower edge, and two lines high for
+ * every message, so a long message wraps inside the ring instead of running onto its stroke, and
+ * the digits stay where they are whichever message shows.
  */
 export const StatusLine = memo(function StatusLine({ nextActivity, isPaused, isTimerActive }: StatusLineProps) {
   const text = !isTimerActive ? pickIdleMessage() : isPaused ? 'Paused' : nextActivity;
   return (
     <p
       data-part="status"
-      className="mt-4 h-7 text-center text-lg whitespace-nowrap text-gray-500 animate-fade-in duration-500 dark:text-gray-400"
+      className="mt-4 flex h-14 w-50 items-center justify-center text-center text-lg text-balance text-gray-500 animate-fade-in duration-500 dark:text-gray-400"
       style={{ opacity: isPaused ? 0.5 : 1 }}
     >
       {text}

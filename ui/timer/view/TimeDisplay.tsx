@@ -20,7 +20,9 @@ export const TimeDisplay = memo(function TimeDisplay({
   isTimerActive,
 }: TimeDisplayProps) {
   return (
-    <div className="flex flex-col items-center">
+    // Raised a little above the ring's centre: the status line's two lines reach lower than the
+    // digits reach up, and the circle narrows towards its foot.
+    <div className="flex flex-col items-center pb-3">
       <TimeDigits time={time} />
       <StatusLine nextActivity={nextActivity} isPaused={isPaused} isTimerActive={isTimerActive} />
     </div>
