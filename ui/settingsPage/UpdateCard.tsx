@@ -26,7 +26,7 @@ export function UpdateCard() {
     >
       {error && (
         <div className="flex items-center justify-between gap-2">
-          <p role="alert" className="text-sm text-red-500">
+          <p role="alert" className="text-sm text-destructive">
             {error}
           </p>
           <Button variant="ghost" size="sm" onClick={dismissError}>

@@ -16,13 +16,13 @@ import { NAVIGATION } from './navigation';
 export function AppSidebar() {
   const { pathname } = useLocation();
   return (
-    <Sidebar>
+    // The whole sidebar is the navigation landmark, so its header and footer belong to one too.
+    <Sidebar role="navigation" aria-label={NAVIGATION.title}>
       <SidebarHeader className="h-16 justify-center border-b border-sidebar-border">
         <h2 className="px-2 text-xl font-semibold tracking-tight">Stillwander</h2>
       </SidebarHeader>
       <SidebarContent>
-        {/* The group's name is for assistive technology only. */}
-        <SidebarGroup role="navigation" aria-label={NAVIGATION.title}>
+        <SidebarGroup>
           <SidebarGroupContent>
             <SidebarMenu>
               {NAVIGATION.entries.map(({ title, path, icon: Icon }) => {

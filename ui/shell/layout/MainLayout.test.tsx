@@ -83,8 +83,9 @@ describe('MainLayout', () => {
 
   it('offers the sidebar with the product name, the three views and the word about what comes', async () => {
     await startLayout();
-    expect(screen.getByRole('heading', { name: 'Stillwander', level: 2 })).toBeInTheDocument();
     const nav = screen.getByRole('navigation', { name: 'Navigation' });
+    // Header and footer inside the landmark, so nothing of the sidebar lies outside one.
+    expect(within(nav).getByRole('heading', { name: 'Stillwander', level: 2 })).toBeInTheDocument();
     expect(
       within(nav)
         .getAllByRole('link')
@@ -94,6 +95,6 @@ describe('MainLayout', () => {
       ['Settings', '/settings'],
       ['History', '/history'],
     ]);
-    expect(screen.getByText('More features coming soon! 🔥')).toBeInTheDocument();
+    expect(within(nav).getByText('More features coming soon! 🔥')).toBeInTheDocument();
   });
 });

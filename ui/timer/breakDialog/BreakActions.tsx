@@ -55,7 +55,7 @@ const looks: Record<
     className: cn(
       wide,
       springy,
-      'bg-red-100 text-red-700 hover:bg-red-200 dark:bg-red-950 dark:text-red-300 dark:hover:bg-red-900',
+      'bg-red-100 text-red-800 hover:bg-red-200 dark:bg-red-950 dark:text-red-300 dark:hover:bg-red-900',
     ),
   },
   startFocus: {

@@ -67,7 +67,7 @@ export const ProgressRing = memo(function ProgressRing({ progress, color, childr
       >
         {/* Turned back a quarter so the ring starts at the top. */}
         <g transform="rotate(-90 125 125)" fill="none" strokeWidth={6}>
-          <circle cx={125} cy={125} r={RADIUS} className="stroke-gray-200 dark:stroke-gray-700" />
+          <circle cx={125} cy={125} r={RADIUS} className="stroke-gray-500" />
           <circle
             ref={arc}
             data-part="arc"

@@ -31,11 +31,13 @@ export interface StatusLineProps {
  */
 export const StatusLine = memo(function StatusLine({ nextActivity, isPaused, isTimerActive }: StatusLineProps) {
   const text = !isTimerActive ? pickIdleMessage() : isPaused ? 'Paused' : nextActivity;
+  // Dimmed while paused, but only so far that the grey keeps 4.5:1 on the darkest end of the
+  // layout's gradient (half opacity would leave it at about 2:1).
   return (
     <p
       data-part="status"
-      className="mt-4 flex h-14 w-50 items-center justify-center text-center text-lg text-balance text-gray-500 animate-fade-in duration-500 dark:text-gray-400"
-      style={{ opacity: isPaused ? 0.5 : 1 }}
+      className="mt-4 flex h-14 w-50 items-center justify-center text-center text-lg text-balance text-gray-600 animate-fade-in duration-500 dark:text-gray-400"
+      style={{ opacity: isPaused ? 0.9 : 1 }}
     >
       {text}
     </p>

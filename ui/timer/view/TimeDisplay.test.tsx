@@ -82,7 +82,7 @@ describe('a digit dropping in', () => {
 describe('TimeDisplay status line', () => {
   it.each([
     ['running', { isPaused: false, isTimerActive: true }, 'Stay focused!', '1'],
-    ['paused part-way', { isPaused: true, isTimerActive: true }, 'Paused', '0.5'],
+    ['paused part-way', { isPaused: true, isTimerActive: true }, 'Paused', '0.9'],
   ])('%s shows %j', (_state, flags, text, opacity) => {
     render(<TimeDisplay {...running} {...flags} />);
     expect(status().textContent).toBe(text);
@@ -94,7 +94,7 @@ describe('TimeDisplay status line', () => {
     for (let draw = 0; draw < 40; draw++) {
       const { unmount } = render(<TimeDisplay {...running} nextActivity="" isPaused isTimerActive={false} />);
       seen.add(status().textContent!);
-      expect(status()).toHaveStyle({ opacity: '0.5' });
+      expect(status()).toHaveStyle({ opacity: '0.9' });
       unmount();
     }
     expect(idleMessages).toEqual(expect.arrayContaining([...seen]));
