@@ -67,11 +67,13 @@ struct Transfer {
   bool head_sent = false;
   bool stopped = false;  // the reader asked to stop
   std::uint64_t received = 0;
-  std::optional<std::string> given_up{};  // why the pace ended the transfer
+  std::optional<std::uint64_t> announced{};  // the final response's length, once its head is sent
+  std::optional<std::string> given_up{};     // why the pace ended the transfer
 
   bool send_head() {
     if (head_sent) return true;
     head_sent = true;
+    announced = content_length(headers);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     return reader.on_head(status, headers);
@@ -115,8 +117,7 @@ extern "C" int on_transfer_progress(void* user, curl_off_t, curl_off_t, curl_off
   auto& transfer = *static_cast<Transfer*>(user);
   if (transfer.cancelled) return 1;
   try {
-    const auto announced = transfer.head_sent ? content_length(transfer.headers) : std::nullopt;
-    auto kept = transfer.pace.keep_going(std::chrono::steady_clock::now(), transfer.received, announced);
+    auto kept = transfer.pace.keep_going(std::chrono::steady_clock::now(), transfer.received, transfer.announced);
     if (kept) return 0;
     transfer.given_up = std::move(kept.error());
   } catch (...) {
