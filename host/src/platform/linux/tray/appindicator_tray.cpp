@@ -22,6 +22,10 @@ constexpr const char* kIconName = "stillwander-tray";
 constexpr const char* kEntryIdKey = "stillwander-entry-id";
 // A healthy indicator finds the watcher within tens of milliseconds, also on a loaded machine.
 constexpr guint kFindWatcherWithinMs = 2000;
+// Losing the race twice in a row is already rare; an indicator that still has not registered after
+// this many new tries fails for another reason (a watcher that refuses it), which making it again
+// would not mend, only repeat every two seconds for the rest of the run.
+constexpr int kMostRemakes = 3;
 
 // What an indicator is made from, again each time one is remade.
 struct IndicatorSpec {
@@ -109,7 +113,8 @@ class AppIndicatorIcon : public TrayIcon {
   void remake_unless_connected() {
     gboolean connected = FALSE;
     g_object_get(indicator_.get(), "connected", &connected, nullptr);
-    if (connected || !presence_.status_notifier_watcher()) return;
+    if (connected || !presence_.status_notifier_watcher() || remakes_ == kMostRemakes) return;
+    ++remakes_;
     g_message("the tray indicator did not find the StatusNotifierWatcher; making it again");
     retire(std::move(indicator_));
     make_indicator();
@@ -150,6 +155,7 @@ class AppIndicatorIcon : public TrayIcon {
   std::function<void(const std::string&)> on_choice_;
   GObjectRef<AppIndicator> indicator_;
   GObjectRef<GtkMenu> menu_;
+  int remakes_ = 0;
   SourceId finding_watcher_;  // last: its callback uses the rest
 };
 
