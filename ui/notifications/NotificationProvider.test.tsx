@@ -13,6 +13,9 @@ const ATTENTION = 'plugin:window|request_user_attention';
 const FLASH = { label: 'main', value: 'critical' };
 const STOP_FLASHING = { label: 'main', value: null };
 
+/** A moment for what should not happen (a press routed, a call made) to show if it did. */
+const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+
 function Providers({ children }: { children?: ReactNode }) {
   return (
     <SettingsProvider>
@@ -214,7 +217,7 @@ describe('NotificationProvider withdrawing a question answered elsewhere', () =>
 
     host.emit('notification-action', 'snooze_action');
     host.emit('notification-action', 'take_break_action');
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    await settle();
     expect(handlers.onBreakSnooze).not.toHaveBeenCalled();
     expect(handlers.onBreakStart).toHaveBeenCalledTimes(what === 'take_break_action' ? 1 : 0);
     expect(host.callsTo(ATTENTION)).toHaveLength(attentionCalls);
@@ -243,7 +246,7 @@ describe('NotificationProvider withdrawing a question answered elsewhere', () =>
     await act(() => coordinator().sendBreakNotification('back'));
     act(() => coordinator().withdrawQuestion());
     await act(() => coordinator().sendFocusNotification());
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    await settle();
     expect(host.callsTo(SEND)).toHaveLength(2);
     expect(host.callsTo(WITHDRAW)).toEqual([]);
   });
@@ -265,7 +268,7 @@ describe('NotificationProvider button routing', () => {
     answerAttention();
     await waitFor(() => expect(current.onBreakStart).toHaveBeenCalledTimes(1));
 
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    await settle();
     expect(current.onBreakStart).toHaveBeenCalledTimes(1);
     expect(host.callsTo(ATTENTION)).toEqual([FLASH, STOP_FLASHING]);
     for (const other of [replaced.onBreakStart, replaced.onBreakSnooze, current.onBreakSnooze]) {
@@ -294,7 +297,7 @@ describe('NotificationProvider button routing', () => {
 
     host.emit('notification-action', action);
     await waitFor(() => expect(host.callsTo(ATTENTION)).toEqual([FLASH, STOP_FLASHING]));
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    await settle();
 
     expect(handlers.onBreakSnooze).toHaveBeenCalledTimes(target === 'the snooze handler' ? 1 : 0);
     expect(focus).toHaveBeenCalledTimes(target === 'the focus handler registered last' ? 1 : 0);
