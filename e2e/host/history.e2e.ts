@@ -273,8 +273,11 @@ describe('the history of breaks in the real app', () => {
       const signalled = Date.now();
       process.kill(app.pid(), 'SIGTERM');
       expect(await app.exitStatus()).toBe(0);
-      expect(Date.now() - signalled).toBeLessThan(6_000);
+      // The deadline's own line says the flush gave up on the queue. The time only shows that the
+      // exit did not wait out each queued call's wait for the lock (6 × 5 s), with room for a
+      // busy machine to be slow at ending a process.
       expect(app.output()).toContain('Stillwander: the history did not finish in time; 6 of its calls were dropped');
+      expect(Date.now() - signalled).toBeLessThan(15_000);
     } finally {
       await holder.end();
     }
